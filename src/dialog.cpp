@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialog.h"
+#include "ui_dialog.h"
+
+#include "timing.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+
+namespace {
+
+// Gaps between the grid's container and the dialog's edges as the form lays them out.
+constexpr int kRightGap = 9;
+constexpr int kBottomGap = 8;
+
+} // namespace
+
+Dialog::Dialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::Dialog)
+{
+    ui->setupUi(this);
+    fitToContents();
+
+    // Connected only after setupUi, so that the form's initial values compute nothing.
+    connect(
+        ui->comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &Dialog::change_chip);
+    connect(
+        ui->dsb_freq, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &Dialog::calculate);
+    connect(
+        ui->dsb_duty, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &Dialog::calculate);
+
+    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowContextHelpButtonHint);
+}
+
+Dialog::~Dialog()
+{
+    delete ui;
+}
+
+void Dialog::calculate()
+{
+    const tamberlo::TimingParts parts = tamberlo::computeTiming(
+        ui->dsb_freq->value(), ui->dsb_duty->value(), ui->comboBox->currentIndex());
+
+    // No oscillator exists where a part is not a finite number: show no number at all
+    // rather than a clipped one that looks like an answer.
+    if (tamberlo::isRealizable(parts)) {
+        ui->dsb_rt->setValue(parts.rtKiloOhm);
+        ui->dsb_ct->setValue(parts.ctNanoFarad);
+    } else {
+        ui->dsb_rt->clear();
+        ui->dsb_ct->clear();
+    }
+}
+
+void Dialog::change_chip(int index)
+{
+    // Lowering a maximum may clamp an input, which recomputes on the way; the final
+    // computation below then sees both new limits and the new family.
+    const tamberlo::ChipLimits limits = tamberlo::chipLimits(index);
+    ui->dsb_freq->setMaximum(limits.maxFrequencyKHz);
+    ui->dsb_duty->setMaximum(limits.maxDutyPercent);
+    calculate();
+}
+
+void Dialog::fitToContents()
+{
+    // The form was drawn for a small font; where the platform's font makes the grid need
+    // more room, grow the window just enough to keep every field whole, and keep it fixed.
+    ui->gridLayout->activate();
+    const QSize needed
+        = ui->gridLayoutWidget->size().expandedTo(ui->gridLayout->totalMinimumSize());
+    ui->gridLayoutWidget->resize(needed);
+
+    const QRect content = ui->gridLayoutWidget->geometry();
+    const QSize window = QSize(content.right() + 1 + kRightGap, content.bottom() + 1 + kBottomGap)
+                             .expandedTo(size());
+    setFixedSize(window);
+}

@@ -1,0 +1,454 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialog.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kOhm = QStringLiteral("K\u03A9");
+
+// The dialog's widgets, found the way a user sees them: by their names in the form.
+struct Calculator {
+    explicit Calculator(QWidget *parent = nullptr)
+        : dialog(new Dialog(parent))
+        , freq(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_freq")))
+        , duty(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_duty")))
+        , rt(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_rt")))
+        , ct(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_ct")))
+        , chip(dialog->findChild<QComboBox *>(QStringLiteral("comboBox")))
+    {
+    }
+
+    bool complete() const { return freq && duty && rt && ct && chip; }
+
+    // Select-all then type, as a user replaces a field's number.
+    static void retype(QDoubleSpinBox *field, const QString &digits)
+    {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, digits);
+    }
+
+    std::unique_ptr<Dialog> dialog;
+    QDoubleSpinBox *freq;
+    QDoubleSpinBox *duty;
+    QDoubleSpinBox *rt;
+    QDoubleSpinBox *ct;
+    QComboBox *chip;
+};
+
+bool isWholeWithin(const QDoubleSpinBox *field)
+{
+    const double v = field->value();
+    return v == std::floor(v) && v >= 0.0 && v <= field->maximum();
+}
+
+} // namespace
+
+class tst_Dialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithoutComputing();
+    void firstChangeAtZeroFrequencyShowsNoNumber_data();
+    void firstChangeAtZeroFrequencyShowsNoNumber();
+    void typedEntry_data();
+    void typedEntry();
+    void resultReturnsAfterNoResult();
+    void chipSwitchClampsInputs();
+    void chipSwitchKeepsInputs();
+    void germanLocale();
+    void inputsHoldWholeNumbersInRange_data();
+    void inputsHoldWholeNumbersInRange();
+    void keyboardFocusPath_data();
+    void keyboardFocusPath();
+    void fixedSizeFitsContent_data();
+    void fixedSizeFitsContent();
+    void windowAndAccessibility();
+
+private:
+    QFont m_appFont;
+};
+
+void tst_Dialog::init()
+{
+    QLocale::setDefault(QLocale::c());
+    m_appFont = QApplication::font();
+}
+
+void tst_Dialog::cleanup()
+{
+    QApplication::setFont(m_appFont);
+}
+
+void tst_Dialog::startsWithoutComputing()
+{
+    Calculator c;
+    QVERIFY(c.complete());
+    QCOMPARE(c.chip->count(), 2);
+    QCOMPARE(c.chip->itemText(0), QStringLiteral("3842/43"));
+    QCOMPARE(c.chip->itemText(1), QStringLiteral("3844/45"));
+    QCOMPARE(c.chip->currentIndex(), 0);
+    QCOMPARE(c.freq->text(), QStringLiteral("0kHz"));
+    QCOMPARE(c.duty->text(), QStringLiteral("0%"));
+    QCOMPARE(c.freq->maximum(), 500.0);
+    QCOMPARE(c.duty->maximum(), 100.0);
+    // Any computation at frequency 0 would have left both results without a number.
+    QCOMPARE(c.rt->text(), QStringLiteral("0.0") + kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("0.00nF"));
+}
+
+void tst_Dialog::firstChangeAtZeroFrequencyShowsNoNumber_data()
+{
+    QTest::addColumn<bool>("changeChip");
+    QTest::newRow("duty cycle typed first") << false;
+    QTest::newRow("chip changed first") << true;
+}
+
+void tst_Dialog::firstChangeAtZeroFrequencyShowsNoNumber()
+{
+    QFETCH(bool, changeChip);
+    Calculator c;
+    if (changeChip)
+        c.chip->setCurrentIndex(1);
+    else
+        Calculator::retype(c.duty, QStringLiteral("40"));
+    QCOMPARE(c.rt->text(), kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("nF"));
+}
+
+void tst_Dialog::typedEntry_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<QString>("freq");
+    QTest::addColumn<QString>("duty");
+    QTest::addColumn<QString>("rt");
+    QTest::addColumn<QString>("ct");
+
+    struct Row {
+        const char *name;
+        int chip;
+        const char *freq;
+        const char *duty;
+        const char *rt;
+        const char *ct;
+    };
+    // Empty result texts mean no number: there is no real RT and CT for that design.
+    const Row rows[] = {
+        { "3842 100k 50%", 0, "100", "50", "0.7", "12.66" },
+        { "3842 100k 0%", 0, "100", "0", "0.5", "0.00" },
+        { "3842 100k 99%", 0, "100", "99", "35.3", "0.51" },
+        { "3842 100k 100% no discharge", 0, "100", "100", "", "" },
+        { "3842 50k 90%", 0, "50", "90", "3.5", "9.31" },
+        { "3842 500k 45%", 0, "500", "45", "0.7", "2.49" },
+        { "3842 20k 70%", 0, "20", "70", "1.2", "53.90" },
+        { "3842 10k 50% CT over 100n", 0, "10", "50", "0.7", "126.55" },
+        { "3842 1k 50% CT over 1000n", 0, "1", "50", "0.7", "1265.53" },
+        { "3842 1k 51% largest CT", 0, "1", "51", "0.7", "1266.22" },
+        { "3842 0k 50% no period", 0, "0", "50", "", "" },
+        { "3842 0k 0% no period", 0, "0", "0", "", "" },
+        { "3844 100k 45%", 1, "100", "45", "2.9", "2.80" },
+        { "3844 100k 0%", 1, "100", "0", "0.4", "0.00" },
+        { "3844 100k 49%", 1, "100", "49", "14.6", "0.61" },
+        { "3844 100k 50% no discharge", 1, "100", "50", "", "" },
+        { "3844 250k 40%", 1, "250", "40", "1.5", "1.99" },
+        { "3844 50k 25%", 1, "50", "25", "0.6", "15.25" },
+        { "3844 0k 25% no period", 1, "0", "25", "", "" },
+    };
+    for (const Row &row : rows) {
+        for (const char *order : { "freq first", "duty first" }) {
+            QTest::addRow("%s, %s", row.name, order)
+                << row.chip << QString::fromLatin1(row.freq) << QString::fromLatin1(row.duty)
+                << QString::fromLatin1(row.rt) << QString::fromLatin1(row.ct);
+        }
+    }
+}
+
+void tst_Dialog::typedEntry()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, freq);
+    QFETCH(QString, duty);
+    QFETCH(QString, rt);
+    QFETCH(QString, ct);
+    const bool dutyFirst = QByteArray(QTest::currentDataTag()).endsWith("duty first");
+
+    Calculator c;
+    // Start from an earlier design, as a user revising one would, so that every typed
+    // value is a change.
+    Calculator::retype(c.freq, QStringLiteral("7"));
+    Calculator::retype(c.duty, QStringLiteral("33"));
+    c.chip->setCurrentIndex(chip);
+
+    if (dutyFirst) {
+        Calculator::retype(c.duty, duty);
+        Calculator::retype(c.freq, freq);
+    } else {
+        Calculator::retype(c.freq, freq);
+        Calculator::retype(c.duty, duty);
+    }
+    QCOMPARE(c.freq->value(), freq.toDouble());
+    QCOMPARE(c.duty->value(), duty.toDouble());
+    QCOMPARE(c.rt->text(), rt + kOhm);
+    QCOMPARE(c.ct->text(), ct + QStringLiteral("nF"));
+}
+
+void tst_Dialog::resultReturnsAfterNoResult()
+{
+    Calculator c;
+    Calculator::retype(c.freq, QStringLiteral("100"));
+    Calculator::retype(c.duty, QStringLiteral("50"));
+    QCOMPARE(c.ct->text(), QStringLiteral("12.66nF"));
+    Calculator::retype(c.duty, QStringLiteral("100"));
+    QCOMPARE(c.rt->text(), kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("nF"));
+    // Back to the very same design: the numbers must come back, although the fields'
+    // values never changed underneath.
+    Calculator::retype(c.duty, QStringLiteral("50"));
+    QCOMPARE(c.rt->text(), QStringLiteral("0.7") + kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("12.66nF"));
+}
+
+void tst_Dialog::chipSwitchClampsInputs()
+{
+    Calculator c;
+    Calculator::retype(c.freq, QStringLiteral("400"));
+    Calculator::retype(c.duty, QStringLiteral("80"));
+
+    QSignalSpy freqSpy(c.freq, qOverload<double>(&QDoubleSpinBox::valueChanged));
+    QSignalSpy dutySpy(c.duty, qOverload<double>(&QDoubleSpinBox::valueChanged));
+    c.chip->setCurrentIndex(1);
+    // Each clamped input recomputes once on its own, then the switch computes again.
+    QCOMPARE(freqSpy.count(), 1);
+    QCOMPARE(dutySpy.count(), 1);
+    QCOMPARE(c.freq->value(), 250.0);
+    QCOMPARE(c.duty->value(), 50.0);
+    QCOMPARE(c.freq->maximum(), 250.0);
+    QCOMPARE(c.duty->maximum(), 50.0);
+    QCOMPARE(c.rt->text(), kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("nF"));
+
+    freqSpy.clear();
+    dutySpy.clear();
+    c.chip->setCurrentIndex(0);
+    QCOMPARE(freqSpy.count(), 0);
+    QCOMPARE(dutySpy.count(), 0);
+    QCOMPARE(c.freq->value(), 250.0);
+    QCOMPARE(c.duty->value(), 50.0);
+    QCOMPARE(c.freq->maximum(), 500.0);
+    QCOMPARE(c.duty->maximum(), 100.0);
+    QCOMPARE(c.rt->text(), QStringLiteral("0.7") + kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("5.06nF"));
+}
+
+void tst_Dialog::chipSwitchKeepsInputs()
+{
+    Calculator c;
+    c.chip->setCurrentIndex(1);
+    Calculator::retype(c.freq, QStringLiteral("100"));
+    Calculator::retype(c.duty, QStringLiteral("30"));
+    QCOMPARE(c.rt->text(), QStringLiteral("0.7") + kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("7.38nF"));
+
+    QSignalSpy freqSpy(c.freq, qOverload<double>(&QDoubleSpinBox::valueChanged));
+    QSignalSpy dutySpy(c.duty, qOverload<double>(&QDoubleSpinBox::valueChanged));
+    c.chip->setCurrentIndex(0);
+    QCOMPARE(freqSpy.count(), 0);
+    QCOMPARE(dutySpy.count(), 0);
+    QCOMPARE(c.rt->text(), QStringLiteral("0.5") + kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("10.31nF"));
+}
+
+void tst_Dialog::germanLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Calculator c;
+    Calculator::retype(c.freq, QStringLiteral("100"));
+    Calculator::retype(c.duty, QStringLiteral("50"));
+    QCOMPARE(c.rt->text(), QStringLiteral("0,7") + kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("12,66nF"));
+    // No group separator in a four-digit result.
+    Calculator::retype(c.freq, QStringLiteral("1"));
+    QCOMPARE(c.ct->text(), QStringLiteral("1265,53nF"));
+}
+
+void tst_Dialog::inputsHoldWholeNumbersInRange_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<bool>("intoDuty");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("letters skipped") << 0 << false << "1a2b" << 12.0;
+    QTest::newRow("minus sign leaves the old number") << 0 << false << "-5" << 0.0;
+    QTest::newRow("decimal point ends the number") << 0 << false << "12.5" << 12.0;
+    QTest::newRow("decimal comma refused") << 0 << true << "4,5" << 45.0;
+    QTest::newRow("exponent refused") << 0 << false << "1e2" << 12.0;
+    QTest::newRow("frequency over 500 stops at last digit") << 0 << false << "600" << 60.0;
+    QTest::newRow("frequency 500 accepted") << 0 << false << "500" << 500.0;
+    QTest::newRow("3844 frequency over 250") << 1 << false << "300" << 30.0;
+    QTest::newRow("duty over 100") << 0 << true << "101" << 10.0;
+    QTest::newRow("3844 duty over 50") << 1 << true << "51" << 5.0;
+    QTest::newRow("3844 duty 50 accepted") << 1 << true << "50" << 50.0;
+}
+
+void tst_Dialog::inputsHoldWholeNumbersInRange()
+{
+    QFETCH(int, chip);
+    QFETCH(bool, intoDuty);
+    QFETCH(QString, keys);
+    QFETCH(double, expected);
+
+    Calculator c;
+    c.chip->setCurrentIndex(chip);
+    QDoubleSpinBox *field = intoDuty ? c.duty : c.freq;
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar key : keys) {
+        QTest::keyClick(field, key.toLatin1());
+        QVERIFY2(isWholeWithin(field), qPrintable(field->text()));
+    }
+    QCOMPARE(field->value(), expected);
+    // Finishing the edit leaves the field showing the number it holds.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->value(), expected);
+    QCOMPARE(field->text(), QString::number(expected) + field->suffix());
+}
+
+void tst_Dialog::keyboardFocusPath_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+}
+
+void tst_Dialog::keyboardFocusPath()
+{
+    QFETCH(int, key);
+    Calculator c;
+    c.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(c.dialog.get()));
+    QCOMPARE(QApplication::focusWidget(), c.freq);
+
+    QTest::keyClicks(c.freq, QStringLiteral("100"));
+    QTest::keyClick(c.freq, Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), c.duty);
+    QCOMPARE(c.freq->text(), QStringLiteral("100kHz"));
+
+    // From there on the fields' creation order: the results, then the chip, then back.
+    const QWidget *path[] = { c.rt, c.ct, c.chip, c.freq };
+    for (const QWidget *next : path) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void tst_Dialog::fixedSizeFitsContent_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("fitsDrawnSize");
+    QTest::newRow("platform font") << 0 << false;
+    QTest::newRow("large font") << 20 << false;
+    QTest::newRow("tiny font fits 330x59") << 5 << true;
+}
+
+void tst_Dialog::fixedSizeFitsContent()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(bool, fitsDrawnSize);
+    if (pixelSize > 0) {
+        QFont font = QApplication::font();
+        font.setPixelSize(pixelSize);
+        QApplication::setFont(font);
+    }
+
+    Calculator c;
+    c.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c.dialog.get()));
+
+    const QSize size = c.dialog->size();
+    QCOMPARE(c.dialog->minimumSize(), size);
+    QCOMPARE(c.dialog->maximumSize(), size);
+    if (fitsDrawnSize)
+        QCOMPARE(size, QSize(330, 59));
+    else
+        QVERIFY(size.width() >= 330 && size.height() >= 59);
+
+    // The container keeps the margins it has at the drawn size.
+    const QWidget *container = c.freq->parentWidget();
+    const QRect box = container->geometry();
+    QCOMPARE(box.topLeft(), QPoint(10, 10));
+    if (!fitsDrawnSize || size.width() > 330)
+        QCOMPARE(size.width() - (box.x() + box.width()), 9);
+    if (!fitsDrawnSize || size.height() > 59)
+        QCOMPARE(size.height() - (box.y() + box.height()), 8);
+
+    // Every widget lies wholly inside the window, and every field is wide enough for
+    // the widest number it can show.
+    const auto children = c.dialog->findChildren<QWidget *>();
+    for (const QWidget *child : children) {
+        if (!child->isVisible())
+            continue;
+        const QRect r(child->mapTo(c.dialog.get(), QPoint(0, 0)), child->size());
+        QVERIFY2(c.dialog->rect().contains(r), qPrintable(child->objectName()));
+    }
+    for (const QDoubleSpinBox *field : { c.freq, c.duty, c.rt, c.ct })
+        QVERIFY2(
+            field->width() >= field->minimumSizeHint().width(), qPrintable(field->objectName()));
+
+    // The user cannot resize it.
+    c.dialog->resize(size.width() + 200, size.height() + 100);
+    QCOMPARE(c.dialog->size(), size);
+}
+
+void tst_Dialog::windowAndAccessibility()
+{
+    Calculator c;
+    QCOMPARE(c.dialog->windowTitle(), QStringLiteral("Tamberlo"));
+    const Qt::WindowFlags flags = c.dialog->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+    const QStringList tip = c.dialog->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(tip.size(), 2);
+    QCOMPARE(tip.first(), QStringLiteral("Tamberlo"));
+    QCOMPARE(c.dialog->whatsThis(), c.dialog->toolTip());
+    // The window's tool tip is the only one, so it shows over every field.
+    for (const QWidget *child : c.dialog->findChildren<QWidget *>())
+        QVERIFY2(child->toolTip().isEmpty(), qPrintable(child->objectName()));
+
+    // Screen readers announce each field by its name and find its caption as its label.
+    const std::tuple<QWidget *, const char *, const char *> named[] = {
+        { c.freq, "Switching frequency", "label" },
+        { c.duty, "Maximum duty cycle", "label_2" },
+        { c.rt, "Timing resistor RT", "label_3" },
+        { c.ct, "Timing capacitor CT", "label_4" },
+        { c.chip, "Controller family", "label_5" },
+    };
+    for (const auto &[widget, name, caption] : named) {
+        QCOMPARE(widget->accessibleName(), QString::fromLatin1(name));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        // A combo box's accessible name is its current item on Linux desktops, which
+        // name it through its label instead.
+        if (widget != c.chip)
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(name));
+        const auto labels = iface->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object()->objectName(), QString::fromLatin1(caption));
+    }
+}
+
+QTEST_MAIN(tst_Dialog)
+#include "tst_dialog.moc"
