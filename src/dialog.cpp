@@ -21,6 +21,9 @@ Dialog::Dialog(QWidget *parent)
 {
     ui->setupUi(this);
     fitToContents();
+    // The frequency field takes the focus first; with its 0 selected, the first digits
+    // typed replace it instead of landing in front of it (25 would otherwise read 250).
+    ui->dsb_freq->selectAll();
 
     // Connected only after setupUi, so that the form's initial values compute nothing.
     connect(

@@ -340,10 +340,19 @@ void tst_Dialog::keyboardFocusPath()
     QVERIFY(QTest::qWaitForWindowActive(c.dialog.get()));
     QCOMPARE(QApplication::focusWidget(), c.freq);
 
-    QTest::keyClicks(c.freq, QStringLiteral("100"));
+    // Digits typed into a field that just took the focus replace its number.
+    QTest::keyClicks(c.freq, QStringLiteral("25"));
+    QCOMPARE(c.freq->value(), 25.0);
     QTest::keyClick(c.freq, Qt::Key(key));
     QCOMPARE(QApplication::focusWidget(), c.duty);
-    QCOMPARE(c.freq->text(), QStringLiteral("100kHz"));
+    QCOMPARE(c.freq->text(), QStringLiteral("25kHz"));
+    QTest::keyClicks(c.duty, QStringLiteral("30"));
+    QCOMPARE(c.duty->value(), 30.0);
+    QTest::keyClicks(c.duty, QStringLiteral("9"));
+    QCOMPARE(c.duty->value(), 30.0);
+    QTest::keyClick(c.duty, Qt::Key_Backspace);
+    QTest::keyClicks(c.duty, QStringLiteral("3"));
+    QCOMPARE(c.duty->value(), 33.0);
 
     // From there on the fields' creation order: the results, then the chip, then back.
     const QWidget *path[] = { c.rt, c.ct, c.chip, c.freq };
