@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes docs/screenshot.png: the real window under a private Xvfb, with a design typed in.
+# Usage: scripts/screenshot.sh [TAMBERLO_BINARY]
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+app=${1:-$TAMBERLO_ROOT/build/qt6/src/tamberlo}
+[ -x "$app" ] || { echo "No program at $app: build it first (scripts/run.sh or scripts/test.sh)" >&2; exit 1; }
+# A window manager, so that the picture shows the title bar a user sees.
+ensure_packages "${X11_PACKAGES[@]}" openbox
+
+source "$TAMBERLO_ROOT/tests/e2e/xvfb.sh"
+xvfb_start
+unset QT_QPA_PLATFORM
+openbox >/dev/null 2>&1 &
+sleep 1
+
+"$app" &
+pid=$!
+wid=$(tamberlo_window)
+sleep 0.5
+xdotool windowfocus --sync "$wid"
+xdotool type --delay 40 100
+xdotool key Return
+xdotool type --delay 40 50
+sleep 0.5
+import -frame -window "$wid" "$TAMBERLO_ROOT/docs/screenshot.png"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+echo "Wrote docs/screenshot.png"

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program under a private Xvfb: its window appears, typed keys reach the
+# fields and change the results on screen, and Escape as well as a window manager's
+# close request end it with exit code 0.
+set -euo pipefail
+
+app=${1:?usage: x11_session.sh TAMBERLO X11_CLOSE_REQUEST}
+closer=${2:?usage: x11_session.sh TAMBERLO X11_CLOSE_REQUEST}
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool import compare convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed" >&2
+        exit 77
+    fi
+done
+
+# shellcheck source=xvfb.sh
+source "$here/xvfb.sh"
+xvfb_start
+work=$XVFB_DIR
+unset QT_QPA_PLATFORM
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits up to 10 s for the program to end and checks its exit code.
+expect_exit_zero() {
+    local pid=$1 how=$2 i rc
+    for i in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "still running 10 s after $how"
+    fi
+    rc=0
+    wait "$pid" || rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc after $how"
+    echo "ok: exit code 0 after $how"
+}
+
+# The result fields are the two rightmost columns of the lower row.
+shoot_results() {
+    local wid=$1 out=$2 geometry w h
+    import -window "$wid" "$work/full.png"
+    geometry=$(convert "$work/full.png" -format '%w %h' info:)
+    read -r w h <<<"$geometry"
+    convert "$work/full.png" -crop "$((w * 38 / 100))x$((h / 2))+$((w - w * 38 / 100))+$((h / 2))" \
+        +repage "$out"
+}
+
+differs() {
+    local pixels
+    pixels=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "${pixels%% *}" != "0" ]
+}
+
+# 1. Arguments that are no toolkit options are ignored; -style is the toolkit's own.
+"$app" -style Fusion --no-such-option extra-argument &
+pid=$!
+wid=$(tamberlo_window) || true
+[ -n "$wid" ] || fail "no window titled Tamberlo appeared"
+echo "ok: window titled Tamberlo appeared"
+read -r width height < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
+[ "$width" -ge 330 ] && [ "$height" -ge 59 ] || fail "window is ${width}x${height}"
+
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+shoot_results "$wid" "$work/start.png"
+
+xdotool type --delay 40 100
+xdotool key Return
+sleep 0.3
+shoot_results "$wid" "$work/freq.png"
+xdotool type --delay 40 50
+sleep 0.3
+shoot_results "$wid" "$work/design.png"
+
+differs "$work/start.png" "$work/freq.png" || fail "results did not change after typing a frequency"
+differs "$work/freq.png" "$work/design.png" || fail "results did not change after typing a duty cycle"
+echo "ok: typed keys changed the results shown"
+
+xdotool key Escape
+expect_exit_zero "$pid" "Escape"
+
+# 2. A window manager's close request.
+"$app" &
+pid=$!
+wid=$(tamberlo_window) || true
+[ -n "$wid" ] || fail "no window appeared on the second start"
+"$closer" "$wid"
+expect_exit_zero "$pid" "WM_DELETE_WINDOW"
+
+[ -n "${E2E_KEEP:-}" ] && cp "$work"/*.png "$E2E_KEEP"/
+echo "e2e: all checks passed"

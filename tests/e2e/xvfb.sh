@@ -1,0 +1,42 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced: starts a private Xvfb on a display it picks itself and stops it on exit.
+
+xvfb_start() {
+    local dir
+    dir=$(mktemp -d)
+    XVFB_DIR=$dir
+    # Qt wants a private runtime folder; give it one rather than a warning.
+    mkdir -m 0700 "$dir/runtime"
+    export XDG_RUNTIME_DIR="$dir/runtime"
+    # -displayfd lets the server choose a free display number and report it.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+    XVFB_PID=$!
+    trap xvfb_stop EXIT
+    local i
+    for i in $(seq 100); do
+        if [ -s "$dir/display" ]; then
+            export DISPLAY=":$(head -n1 "$dir/display")"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$dir/log" >&2
+    return 1
+}
+
+xvfb_stop() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+    [ -n "${XVFB_DIR:-}" ] && rm -rf "$XVFB_DIR"
+    return 0
+}
+
+# Prints the id of the visible window titled exactly "Tamberlo", waiting up to 20 s.
+tamberlo_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlo$' | head -n1
+}
