@@ -12,7 +12,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 Tamberlo is built, but there is no display to show its window on.
 Run this command from a desktop session, or over SSH with X forwarding (ssh -X),
 or start a virtual X server and point DISPLAY at it:
-  apt-get install -y xvfb && Xvfb :1 & DISPLAY=:1 bash scripts/run.sh
+  apt-get install -y xvfb
+  Xvfb :1 &
+  DISPLAY=:1 bash scripts/run.sh
 MSG
     exit 1
 fi

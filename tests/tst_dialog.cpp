@@ -326,10 +326,11 @@ void tst_Dialog::inputsHoldWholeNumbersInRange()
 
 void tst_Dialog::keyboardFocusPath_data()
 {
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key"); // 0: the focus leaves as for a mouse click elsewhere
     QTest::newRow("Return") << int(Qt::Key_Return);
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
     QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("leaving for the chip selector") << 0;
 }
 
 void tst_Dialog::keyboardFocusPath()
@@ -343,7 +344,10 @@ void tst_Dialog::keyboardFocusPath()
     // Digits typed into a field that just took the focus replace its number.
     QTest::keyClicks(c.freq, QStringLiteral("25"));
     QCOMPARE(c.freq->value(), 25.0);
-    QTest::keyClick(c.freq, Qt::Key(key));
+    if (key)
+        QTest::keyClick(c.freq, Qt::Key(key));
+    else
+        c.chip->setFocus(Qt::MouseFocusReason);
     QCOMPARE(QApplication::focusWidget(), c.duty);
     QCOMPARE(c.freq->text(), QStringLiteral("25kHz"));
     QTest::keyClicks(c.duty, QStringLiteral("30"));
