@@ -29,6 +29,9 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
 QT5_PACKAGES=(qtbase5-dev)
 # What the end-to-end test and the screenshot need: a real X server and its tools.
 X11_PACKAGES=(xvfb xdotool imagemagick libx11-dev)
+# What the packaging tests need: the Windows resource compiler, the desktop and AppStream
+# validators, and what CPack's Debian generator calls.
+PACKAGING_PACKAGES=(binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file)
 
 # configure_and_build BUILD_DIR [CMAKE_ARGS...]
 configure_and_build() {

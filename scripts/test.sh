@@ -5,7 +5,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${X11_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${X11_PACKAGES[@]}" \
+    "${PACKAGING_PACKAGES[@]}"
 
 status=0
 for qt in qt6 qt5; do
