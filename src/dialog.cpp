@@ -49,11 +49,11 @@ void Dialog::calculate()
     // No oscillator exists where a part is not a finite number: show no number at all
     // rather than a clipped one that looks like an answer.
     if (tamberlo::isRealizable(parts)) {
-        ui->dsb_rt->setValue(parts.rtKiloOhm);
-        ui->dsb_ct->setValue(parts.ctNanoFarad);
+        ui->dsb_rt->showNumber(parts.rtKiloOhm);
+        ui->dsb_ct->showNumber(parts.ctNanoFarad);
     } else {
-        ui->dsb_rt->clear();
-        ui->dsb_ct->clear();
+        ui->dsb_rt->showNoNumber();
+        ui->dsb_ct->showNoNumber();
     }
 }
 

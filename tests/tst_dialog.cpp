@@ -65,6 +65,9 @@ private slots:
     void typedEntry_data();
     void typedEntry();
     void resultReturnsAfterNoResult();
+    void noNumberSurvivesRedraw_data();
+    void noNumberSurvivesRedraw();
+    void typedNegativeZeroIsZero();
     void chipSwitchClampsInputs();
     void chipSwitchKeepsInputs();
     void germanLocale();
@@ -217,6 +220,65 @@ void tst_Dialog::resultReturnsAfterNoResult()
     Calculator::retype(c.duty, QStringLiteral("50"));
     QCOMPARE(c.rt->text(), QStringLiteral("0.7") + kOhm);
     QCOMPARE(c.ct->text(), QStringLiteral("12.66nF"));
+}
+
+void tst_Dialog::noNumberSurvivesRedraw_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("focus passes through the results") << "tab";
+    QTest::newRow("Enter in a result field") << "enter";
+    QTest::newRow("keys typed into a result field, then Tab") << "type";
+    QTest::newRow("window hidden and shown again") << "reshow";
+}
+
+void tst_Dialog::noNumberSurvivesRedraw()
+{
+    QFETCH(QString, how);
+    Calculator c;
+    c.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(c.dialog.get()));
+    // A design first, so that the fields hold numbers they could fall back to.
+    Calculator::retype(c.freq, QStringLiteral("100"));
+    Calculator::retype(c.duty, QStringLiteral("50"));
+    Calculator::retype(c.duty, QStringLiteral("100"));
+    QCOMPARE(c.ct->text(), QStringLiteral("nF"));
+
+    if (how == QLatin1String("tab")) {
+        c.rt->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.rt, Qt::Key_Tab);
+        QTest::keyClick(c.ct, Qt::Key_Tab);
+    } else if (how == QLatin1String("type")) {
+        c.ct->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(c.ct, QStringLiteral("12"));
+        QTest::keyClick(c.ct, Qt::Key_Backspace);
+        QTest::keyClick(c.ct, Qt::Key_Tab);
+        c.rt->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(c.rt, QStringLiteral("7"));
+        c.freq->setFocus(Qt::MouseFocusReason);
+    } else if (how == QLatin1String("enter")) {
+        c.ct->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.ct, Qt::Key_Return);
+        QTest::keyClick(c.rt, Qt::Key_Enter);
+    } else {
+        c.dialog->hide();
+        c.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.dialog.get()));
+    }
+    QCOMPARE(c.rt->text(), kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("nF"));
+}
+
+// The fields take "-0" as negative zero, and Enter passes it on.
+void tst_Dialog::typedNegativeZeroIsZero()
+{
+    Calculator c;
+    Calculator::retype(c.freq, QStringLiteral("100"));
+    Calculator::retype(c.duty, QStringLiteral("50"));
+    Calculator::retype(c.duty, QStringLiteral("-0"));
+    QTest::keyClick(c.duty, Qt::Key_Return);
+    QCOMPARE(c.duty->text(), QStringLiteral("0%"));
+    QCOMPARE(c.rt->text(), QStringLiteral("0.5") + kOhm);
+    QCOMPARE(c.ct->text(), QStringLiteral("0.00nF"));
 }
 
 void tst_Dialog::chipSwitchClampsInputs()

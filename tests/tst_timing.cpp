@@ -58,6 +58,7 @@ void tst_Timing::referenceTable_data()
 
     QTest::newRow("3842 100k 50%") << 0 << 100.0 << 50.0 << 0.7228915663 << 12.65528554;
     QTest::newRow("3842 100k 0% no charge") << 0 << 100.0 << 0.0 << 0.4578313253 << 0.0;
+    QTest::newRow("3842 100k -0% counts as 0%") << 0 << 100.0 << -0.0 << 0.4578313253 << 0.0;
     QTest::newRow("3842 100k 99% largest RT") << 0 << 100.0 << 99.0 << 35.27976173 << 0.5134340342;
     QTest::newRow("3842 100k 100% no discharge") << 0 << 100.0 << 100.0 << kInf << 0.0;
     QTest::newRow("3842 50k 90%") << 0 << 50.0 << 90.0 << 3.536805555 << 9.311859689;
@@ -69,6 +70,8 @@ void tst_Timing::referenceTable_data()
     QTest::newRow("3842 0k 0% zero times infinity") << 0 << 0.0 << 0.0 << kNaN << kNaN;
     QTest::newRow("3844 100k 45%") << 1 << 100.0 << 45.0 << 2.935548611 << 2.804777015;
     QTest::newRow("3844 100k 0% no charge") << 1 << 100.0 << 0.0 << 0.38 << 0.0;
+    QTest::newRow("3844 100k -0% counts as 0%") << 1 << 100.0 << -0.0 << 0.38 << 0.0;
+    QTest::newRow("3844 -0k 25% no period") << 1 << -0.0 << 25.0 << kNaN << kNaN;
     QTest::newRow("3844 100k 49%") << 1 << 100.0 << 49.0 << 14.64483865 << 0.6121905076;
     QTest::newRow("3844 100k 50% no discharge") << 1 << 100.0 << 50.0 << kInf << 0.0;
     QTest::newRow("3844 250k 40% top frequency")

@@ -26,6 +26,12 @@ ChipLimits chipLimits(int chipIndex) noexcept
 
 TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex) noexcept
 {
+    // A spin box with a minimum of 0 takes a typed "-0" as negative zero; it means 0, and
+    // would otherwise flip the sign of the time constant and leave no result. Adding +0.0
+    // changes no other number.
+    frequencyKHz += 0.0;
+    dutyPercent += 0.0;
+
     // The order and grouping of every operation below is deliberate: the on time is the
     // duty fraction times the period, so that the maximum duty leaves exactly zero
     // discharge time, and the signs of zeros and infinities fall out as IEEE 754 says.

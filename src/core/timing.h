@@ -23,6 +23,7 @@ ChipLimits chipLimits(int chipIndex) noexcept;
 // RT and CT for a switching frequency (kHz) and maximum duty cycle (%).
 // Pure IEEE 754 double arithmetic, no input checks: a frequency of 0 yields NaN, a duty
 // cycle at the family's maximum leaves no discharge time and yields an infinite RT.
+// Negative zero inputs count as zero.
 TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex) noexcept;
 
 // True where both parts are finite numbers, so that a real RT and CT exist.

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDoubleSpinBox>
+
+// A result field: a number with the field's decimals, or no number at all where the
+// design has no real answer. The empty state survives everything that makes a spin box
+// redraw its value (losing the focus, Enter, a show event), which clear() alone does not.
+class ResultSpinBox : public QDoubleSpinBox {
+    Q_OBJECT
+
+public:
+    explicit ResultSpinBox(QWidget *parent = nullptr);
+
+    void showNumber(double value);
+    void showNoNumber();
+    bool hasNumber() const { return m_hasNumber; }
+
+protected:
+    QString textFromValue(double value) const override;
+
+private:
+    bool m_hasNumber = true;
+};
