@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-configure_and_build "$TAMBERLO_ROOT/build/qt6" -DBUILD_TESTING=OFF
+configure_and_build "$TAMBERLO_ROOT/build/qt6" -DBUILD_TESTING=OFF -DTAMBERLO_BUILD_BENCHMARKS=OFF
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     cat >&2 <<'MSG'

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Nanoseconds per call of the timing model across every input the dialog accepts, beside
+// the same loop around a trivial function: the floor of loading inputs and keeping results.
+#include "timing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Input {
+    double frequency;
+    double duty;
+    int chip;
+};
+
+const std::vector<Input> &acceptedInputs()
+{
+    static const std::vector<Input> inputs = [] {
+        std::vector<Input> all;
+        for (int chip = 0; chip <= 1; ++chip) {
+            const tamberlo::ChipLimits limits = tamberlo::chipLimits(chip);
+            for (double f = 0.0; f <= limits.maxFrequencyKHz; f += 1.0)
+                for (double d = 0.0; d <= limits.maxDutyPercent; d += 1.0)
+                    all.push_back({ f, d, chip });
+        }
+        return all;
+    }();
+    return inputs;
+}
+
+// Out of line, as computeTiming is, so that both loops pay for a call.
+[[gnu::noinline]] tamberlo::TimingParts passThrough(
+    double frequency, double duty, int chip) noexcept
+{
+    return { frequency, duty + chip };
+}
+
+template <tamberlo::TimingParts (*Function)(double, double, int) noexcept>
+void sweep(benchmark::State &state)
+{
+    const std::vector<Input> &inputs = acceptedInputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Input &in = inputs[i];
+        tamberlo::TimingParts parts = Function(in.frequency, in.duty, in.chip);
+        benchmark::DoNotOptimize(parts);
+        if (++i == inputs.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void computeTimingCall(benchmark::State &state)
+{
+    sweep<tamberlo::computeTiming>(state);
+}
+
+void floorCall(benchmark::State &state)
+{
+    sweep<passThrough>(state);
+}
+
+BENCHMARK(computeTimingCall);
+BENCHMARK(floorCall);
+
+// Prints as usual and keeps each benchmark's time per iteration for the summary.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    Collector()
+        : ConsoleReporter(OO_None)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime()
+                    * (run.time_unit == benchmark::kNanosecond ? 1.0 : 1e3);
+        }
+    }
+
+    std::map<std::string, double> nanoseconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Collector collector; // plain text: the summary goes to logs
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    const double call = collector.nanoseconds["computeTimingCall"];
+    const double floor = collector.nanoseconds["floorCall"];
+    if (call <= 0.0 || floor <= 0.0)
+        return 1;
+    std::printf("\ncomputeTiming over %zu accepted inputs: %.1f ns a call, floor %.1f ns, "
+                "ratio %.2f; target under 100 ns: %s\n",
+        acceptedInputs().size(), call, floor, call / floor, call < 100.0 ? "met" : "MISSED");
+    return 0;
+}

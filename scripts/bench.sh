@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds Tamberlo against Qt 6 and runs its benchmarks, each beside its floor.
+# Usage: scripts/bench.sh [--smoke]   (--smoke: short counts, to check that they run)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+smoke=false
+[ "${1:-}" = --smoke ] && smoke=true
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${X11_PACKAGES[@]}"
+dir="$TAMBERLO_ROOT/build/qt6"
+configure_and_build "$dir" -DTAMBERLO_BUILD_BENCHMARKS=ON >/dev/null
+bench="$dir/bench"
+
+if $smoke; then
+    timing_args=(--benchmark_min_time=0.01)
+    keys=200
+    runs=2
+else
+    timing_args=()
+    keys=20000
+    runs=30
+fi
+
+source "$TAMBERLO_ROOT/tests/e2e/xvfb.sh"
+xvfb_start
+
+echo "=== 1. The computation"
+"$bench/bench_timing" --benchmark_color=false "${timing_args[@]}"
+
+echo
+echo "=== 2. Keystroke to result"
+QT_QPA_PLATFORM=offscreen "$bench/bench_keystroke" "$keys"
+
+echo
+echo "=== 3. Start-up"
+"$bench/bench_startup" "$bench/startup_probe" "$runs" offscreen xcb
