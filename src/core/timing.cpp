@@ -39,16 +39,10 @@ TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex
     const double onTime = (dutyPercent / 100.0) * period;
     const double offTime = period - onTime;
 
-    double dischargeTime;
-    double dischargeCurrent;
-    if (chipIndex == 0) {
-        dischargeTime = offTime;
-        dischargeCurrent = kDischargeCurrent3842;
-    } else {
-        // One charge and one discharge take half the output period.
-        dischargeTime = period * -0.5 + offTime;
-        dischargeCurrent = kDischargeCurrent3844;
-    }
+    // One charge and one discharge take the whole period for 3842/43, half of it for
+    // 3844/45, whose output runs at half the oscillator's frequency.
+    const double dischargeTime = chipIndex == 0 ? offTime : period * -0.5 + offTime;
+    const double sinkCurrent = dischargeCurrent(chipIndex);
 
     const double tau = -(onTime / kLnChargeRatio);
     const double exponent = -(dischargeTime / tau);
@@ -57,7 +51,7 @@ TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex
     // While discharging, RT keeps charging CT against the sink current, and the voltage
     // across RT climbs back from 2.2 V to 3.8 V.
     const double resistance
-        = (kRtVoltageHigh - kRtVoltageLow * decay) / ((1.0 - decay) * dischargeCurrent);
+        = (kRtVoltageHigh - kRtVoltageLow * decay) / ((1.0 - decay) * sinkCurrent);
     const double capacitance = tau / resistance;
 
     return { resistance / 1000.0, capacitance * 1000000000.0 };
@@ -66,6 +60,31 @@ TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex
 bool isRealizable(const TimingParts &parts) noexcept
 {
     return std::isfinite(parts.rtKiloOhm) && std::isfinite(parts.ctNanoFarad);
+}
+
+double dischargeCurrent(int chipIndex) noexcept
+{
+    return chipIndex == 0 ? kDischargeCurrent3842 : kDischargeCurrent3844;
+}
+
+double stallResistanceOhm(int chipIndex) noexcept
+{
+    return kRtVoltageHigh / dischargeCurrent(chipIndex);
+}
+
+OperatingPoint operatingPoint(double rtOhm, double ctFarad, int chipIndex) noexcept
+{
+    // Compared as resistances, so that RT given as exactly 3.8 V / k stalls however the
+    // product k * RT rounds.
+    const double sinkVoltage = dischargeCurrent(chipIndex) * rtOhm;
+    const double tau = rtOhm * ctFarad;
+    const double charge = tau * -kLnChargeRatio;
+    const double discharge
+        = tau * std::log((sinkVoltage - kRtVoltageLow) / (sinkVoltage - kRtVoltageHigh));
+    if (!(rtOhm > stallResistanceOhm(chipIndex)) || !std::isfinite(discharge))
+        return { std::nan(""), std::nan("") };
+    const double period = chipIndex == 0 ? charge + discharge : 2.0 * (charge + discharge);
+    return { 1.0 / period, 100.0 * charge / period };
 }
 
 } // namespace tamberlo

@@ -29,4 +29,23 @@ TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex
 // True where both parts are finite numbers, so that a real RT and CT exist.
 bool isRealizable(const TimingParts &parts) noexcept;
 
+// The oscillator's internal discharge current of a family, in amperes.
+double dischargeCurrent(int chipIndex) noexcept;
+
+// The largest RT (ohms) at which the discharge current cannot pull CT down, so that the
+// oscillator stops: 3.8 V / k.
+double stallResistanceOhm(int chipIndex) noexcept;
+
+// What given parts make the oscillator do.
+struct OperatingPoint {
+    double frequencyHz;
+    double dutyPercent;
+};
+
+// The inverse of computeTiming in closed form, for RT in ohms and CT in farads, both above
+// zero. With tau = RT * CT the charge lasts tau * ln(3.8 / 2.2) and the discharge
+// tau * ln((k * RT - 2.2) / (k * RT - 3.8)); a period is one of each for 3842/43 and twice
+// that for 3844/45. Not finite where RT is at or below stallResistanceOhm().
+OperatingPoint operatingPoint(double rtOhm, double ctFarad, int chipIndex) noexcept;
+
 } // namespace tamberlo

@@ -32,6 +32,7 @@ DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
 (cd "$work/stage" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
 sort >"$work/expected" <<LIST
 usr/bin/tamberlo
+usr/bin/tamberlo-calc
 usr/share/applications/$id.desktop
 usr/share/icons/hicolor/48x48/apps/$id.png
 usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -63,8 +64,10 @@ dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { sub("^\\./", "", $6); print $6 }' | sort >
 diff -u "$work/installed" "$work/packaged" || fail "the package holds other files than the install"
 echo "ok: package tamberlo $version, Depends: $depends"
 
-# 3. The packaged program starts, shows its window and exits 0 when closed.
+# 3. The packaged calculator answers, and the packaged program starts, shows its window and exits 0 when closed.
 dpkg-deb -x "$deb" "$work/root"
+"$work/root/usr/bin/tamberlo-calc" --rt 10k --ct 3.3n --json | grep -q '"frequency_hz"' \
+    || fail "the packaged tamberlo-calc gave no answer"
 source "$here/../e2e/xvfb.sh"
 xvfb_start
 trap 'xvfb_stop; rm -rf "$work"' EXIT
