@@ -10,46 +10,46 @@ namespace tamberlo {
 
 namespace {
 
-    struct Prefix {
-        std::string_view symbol;
-        int exponent;
-    };
+struct Prefix {
+    std::string_view symbol;
+    int exponent;
+};
 
-    // UTF-8: µ is the micro sign U+00B5, μ the Greek small mu U+03BC.
-    constexpr std::array<Prefix, 10> kPrefixes
-        = { { { "p", -12 }, { "n", -9 }, { "u", -6 }, { "\xC2\xB5", -6 }, { "\xCE\xBC", -6 },
-            { "m", -3 }, { "k", 3 }, { "K", 3 }, { "M", 6 }, { "G", 9 } } };
+// UTF-8: µ is the micro sign U+00B5, μ the Greek small mu U+03BC.
+constexpr std::array<Prefix, 10> kPrefixes
+    = { { { "p", -12 }, { "n", -9 }, { "u", -6 }, { "\xC2\xB5", -6 }, { "\xCE\xBC", -6 },
+        { "m", -3 }, { "k", 3 }, { "K", 3 }, { "M", 6 }, { "G", 9 } } };
 
-    bool startsWith(std::string_view text, std::string_view prefix)
-    {
-        return text.substr(0, prefix.size()) == prefix;
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isUnitSymbol(std::string_view text, Unit unit)
+{
+    switch (unit) {
+    case Unit::Hertz:
+        return text == "Hz" || text == "hz" || text == "HZ";
+    case Unit::Percent:
+        return text == "%";
+    case Unit::Ohm:
+        // Greek capital omega U+03A9 and the ohm sign U+2126.
+        return text == "\xCE\xA9" || text == "\xE2\x84\xA6" || text == "ohm" || text == "ohms"
+            || text == "Ohm" || text == "Ohms";
+    case Unit::Farad:
+        return text == "F";
     }
-
-    std::string_view trimmed(std::string_view text)
-    {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        return text;
-    }
-
-    bool isUnitSymbol(std::string_view text, Unit unit)
-    {
-        switch (unit) {
-        case Unit::Hertz:
-            return text == "Hz" || text == "hz" || text == "HZ";
-        case Unit::Percent:
-            return text == "%";
-        case Unit::Ohm:
-            // Greek capital omega U+03A9 and the ohm sign U+2126.
-            return text == "\xCE\xA9" || text == "\xE2\x84\xA6" || text == "ohm" || text == "ohms"
-                || text == "Ohm" || text == "Ohms";
-        case Unit::Farad:
-            return text == "F";
-        }
-        return false;
-    }
+    return false;
+}
 
 } // namespace
 

@@ -7,13 +7,13 @@ namespace tamberlo {
 
 namespace {
 
-    // ln(2.2 / 3.8): the voltage across RT falls from 3.8 V to 2.2 V while CT charges.
-    constexpr double kLnChargeRatio = -0.5465437063680699;
-    constexpr double kRtVoltageHigh = 3.8;
-    constexpr double kRtVoltageLow = 2.2;
+// ln(2.2 / 3.8): the voltage across RT falls from 3.8 V to 2.2 V while CT charges.
+constexpr double kLnChargeRatio = -0.5465437063680699;
+constexpr double kRtVoltageHigh = 3.8;
+constexpr double kRtVoltageLow = 2.2;
 
-    constexpr double kDischargeCurrent3842 = 0.0083; // amperes
-    constexpr double kDischargeCurrent3844 = 0.01; // amperes
+constexpr double kDischargeCurrent3842 = 0.0083; // amperes
+constexpr double kDischargeCurrent3844 = 0.01; // amperes
 
 } // namespace
 
@@ -74,13 +74,13 @@ double stallResistanceOhm(int chipIndex) noexcept
 
 OperatingPoint operatingPoint(double rtOhm, double ctFarad, int chipIndex) noexcept
 {
-    // Compared as resistances, so that RT given as exactly 3.8 V / k stalls however the
-    // product k * RT rounds.
     const double sinkVoltage = dischargeCurrent(chipIndex) * rtOhm;
     const double tau = rtOhm * ctFarad;
     const double charge = tau * -kLnChargeRatio;
     const double discharge
         = tau * std::log((sinkVoltage - kRtVoltageLow) / (sinkVoltage - kRtVoltageHigh));
+    // Compared as resistances, so that RT given as exactly 3.8 V / k stalls however the
+    // product k * RT rounds.
     if (!(rtOhm > stallResistanceOhm(chipIndex)) || !std::isfinite(discharge))
         return { std::nan(""), std::nan("") };
     const double period = chipIndex == 0 ? charge + discharge : 2.0 * (charge + discharge);
