@@ -22,28 +22,6 @@ xvfb_start
 work=$XVFB_DIR
 unset QT_QPA_PLATFORM
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to 10 s for the program to end and checks its exit code.
-expect_exit_zero() {
-    local pid=$1 how=$2 i rc
-    for i in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-        fail "still running 10 s after $how"
-    fi
-    rc=0
-    wait "$pid" || rc=$?
-    [ "$rc" -eq 0 ] || fail "exit code $rc after $how"
-    echo "ok: exit code 0 after $how"
-}
-
 # The result fields are the two rightmost columns of the lower row.
 shoot_results() {
     local wid=$1 out=$2 geometry w h

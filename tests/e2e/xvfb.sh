@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced: starts a private Xvfb on a display it picks itself and stops it on exit.
+# Sourced by the tests and scripts that need a real X server: starts a private Xvfb on a
+# display it picks itself and stops it on exit, finds Tamberlo's window, and checks how
+# a program ends.
 
 xvfb_start() {
     local dir
@@ -39,4 +41,27 @@ xvfb_stop() {
 # Prints the id of the visible window titled exactly "Tamberlo", waiting up to 20 s.
 tamberlo_window() {
     timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlo$' | head -n1
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# expect_exit_zero PID WHAT: waits up to 10 s for the program to end after WHAT and
+# checks that its exit code is 0.
+expect_exit_zero() {
+    local pid=$1 how=$2 i rc
+    for i in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "still running 10 s after $how"
+    fi
+    rc=0
+    wait "$pid" || rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc after $how"
+    echo "ok: exit code 0 after $how"
 }

@@ -11,6 +11,8 @@ version=${2:?}
 id=${3:?}
 closer=${4:?}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../e2e/xvfb.sh
+source "$here/../e2e/xvfb.sh"
 
 for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -18,11 +20,6 @@ for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli Xvf
         exit 77
     fi
 done
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -68,7 +65,6 @@ echo "ok: package tamberlo $version, Depends: $depends"
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/tamberlo-calc" --rt 10k --ct 3.3n --json | grep -q '"frequency_hz"' \
     || fail "the packaged tamberlo-calc gave no answer"
-source "$here/../e2e/xvfb.sh"
 xvfb_start
 trap 'xvfb_stop; rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
@@ -77,8 +73,4 @@ pid=$!
 wid=$(tamberlo_window) || true
 [ -n "$wid" ] || fail "the packaged program showed no window"
 "$closer" "$wid"
-rc=0
-timeout 10 tail --pid="$pid" -f /dev/null || fail "the packaged program did not exit"
-wait "$pid" || rc=$?
-[ "$rc" -eq 0 ] || fail "the packaged program exited with $rc"
-echo "ok: the packaged program showed its window and exited 0"
+expect_exit_zero "$pid" "closing the packaged program's window"
