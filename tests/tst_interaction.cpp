@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 
 namespace {
