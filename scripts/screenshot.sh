@@ -12,13 +12,12 @@ ensure_packages "${X11_PACKAGES[@]}" openbox
 
 source "$TAMBERLO_ROOT/tests/e2e/xvfb.sh"
 xvfb_start
-unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 sleep 1
 
-"$app" &
-pid=$!
-wid=$(tamberlo_window)
+start_tamberlo "$app"
+pid=$TAMBERLO_PID
+wid=$TAMBERLO_WID
 sleep 0.5
 xdotool windowfocus --sync "$wid"
 xdotool type --delay 40 100

@@ -14,7 +14,6 @@ public:
 
     void showNumber(double value);
     void showNoNumber();
-    bool hasNumber() const { return m_hasNumber; }
 
 protected:
     QString textFromValue(double value) const override;

@@ -141,11 +141,4 @@ std::string formatEngineering(double value, Unit unit)
     return text;
 }
 
-std::string formatExact(double value)
-{
-    std::array<char, 64> buffer {};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 } // namespace tamberlo

@@ -22,8 +22,4 @@ std::optional<double> parseQuantity(std::string_view text, Unit unit);
 // "12.66 nF", "99.37 kHz"; percent takes no prefix: "95.59 %". Independent of the locale.
 std::string formatEngineering(double value, Unit unit);
 
-// The shortest text that reads back as the same double, e.g. for JSON. Independent of
-// the locale.
-std::string formatExact(double value);
-
 } // namespace tamberlo

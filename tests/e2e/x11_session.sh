@@ -20,7 +20,6 @@ done
 source "$here/xvfb.sh"
 xvfb_start
 work=$XVFB_DIR
-unset QT_QPA_PLATFORM
 
 # The result fields are the two rightmost columns of the lower row.
 shoot_results() {
@@ -39,10 +38,9 @@ differs() {
 }
 
 # 1. Arguments that are no toolkit options are ignored; -style is the toolkit's own.
-"$app" -style Fusion --no-such-option extra-argument &
-pid=$!
-wid=$(tamberlo_window) || true
-[ -n "$wid" ] || fail "no window titled Tamberlo appeared"
+start_tamberlo "$app" -style Fusion --no-such-option extra-argument
+pid=$TAMBERLO_PID
+wid=$TAMBERLO_WID
 echo "ok: window titled Tamberlo appeared"
 read -r width height < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
 [ "$width" -ge 330 ] && [ "$height" -ge 59 ] || fail "window is ${width}x${height}"
@@ -67,12 +65,9 @@ xdotool key Escape
 expect_exit_zero "$pid" "Escape"
 
 # 2. A window manager's close request.
-"$app" &
-pid=$!
-wid=$(tamberlo_window) || true
-[ -n "$wid" ] || fail "no window appeared on the second start"
-"$closer" "$wid"
-expect_exit_zero "$pid" "WM_DELETE_WINDOW"
+start_tamberlo "$app"
+"$closer" "$TAMBERLO_WID"
+expect_exit_zero "$TAMBERLO_PID" "WM_DELETE_WINDOW"
 
 [ -n "${E2E_KEEP:-}" ] && cp "$work"/*.png "$E2E_KEEP"/
 echo "e2e: all checks passed"

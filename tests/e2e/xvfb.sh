@@ -10,6 +10,8 @@ xvfb_start() {
     # Qt wants a private runtime folder; give it one rather than a warning.
     mkdir -m 0700 "$dir/runtime"
     export XDG_RUNTIME_DIR="$dir/runtime"
+    # Programs started in this session are to use it, not the offscreen platform.
+    unset QT_QPA_PLATFORM
     # -displayfd lets the server choose a free display number and report it.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
     XVFB_PID=$!
@@ -38,9 +40,13 @@ xvfb_stop() {
     return 0
 }
 
-# Prints the id of the visible window titled exactly "Tamberlo", waiting up to 20 s.
-tamberlo_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlo$' | head -n1
+# start_tamberlo PROGRAM [ARGS...]: starts it in the background and waits up to 20 s for
+# its visible window titled exactly "Tamberlo"; sets TAMBERLO_PID and TAMBERLO_WID.
+start_tamberlo() {
+    "$@" &
+    TAMBERLO_PID=$!
+    TAMBERLO_WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlo$' | head -n1) || true
+    [ -n "$TAMBERLO_WID" ] || fail "no window titled Tamberlo appeared for $1"
 }
 
 fail() {

@@ -67,10 +67,6 @@ dpkg-deb -x "$deb" "$work/root"
     || fail "the packaged tamberlo-calc gave no answer"
 xvfb_start
 trap 'xvfb_stop; rm -rf "$work"' EXIT
-unset QT_QPA_PLATFORM
-"$work/root/usr/bin/tamberlo" &
-pid=$!
-wid=$(tamberlo_window) || true
-[ -n "$wid" ] || fail "the packaged program showed no window"
-"$closer" "$wid"
-expect_exit_zero "$pid" "closing the packaged program's window"
+start_tamberlo "$work/root/usr/bin/tamberlo"
+"$closer" "$TAMBERLO_WID"
+expect_exit_zero "$TAMBERLO_PID" "closing the packaged program's window"
