@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <cmath>
@@ -45,6 +46,17 @@ struct Calculator {
     QComboBox *chip;
 };
 
+// The leftmost point of an editor's text line where a click puts the cursor at position.
+QPoint pointForCursor(QLineEdit *edit, int position)
+{
+    const int y = edit->height() / 2;
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, y)) == position)
+            return QPoint(x, y);
+    }
+    return QPoint(-1, -1);
+}
+
 bool isWholeWithin(const QDoubleSpinBox *field)
 {
     const double v = field->value();
@@ -79,6 +91,12 @@ private slots:
     void fixedSizeFitsContent_data();
     void fixedSizeFitsContent();
     void windowAndAccessibility();
+    void mouseFocusSelectsNumber_data();
+    void mouseFocusSelectsNumber();
+    void resultsTellScreenReadersWhatTheyShow_data();
+    void resultsTellScreenReadersWhatTheyShow();
+    void fieldsDescribeTheirUnitInWords_data();
+    void fieldsDescribeTheirUnitInWords();
 
 private:
     QFont m_appFont;
@@ -524,6 +542,148 @@ void tst_Dialog::windowAndAccessibility()
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first->object()->objectName(), QString::fromLatin1(caption));
     }
+}
+
+void tst_Dialog::mouseFocusSelectsNumber_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<bool>("clickRight"); // right of the number, before the unit; else left
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("editKey"); // pressed after a second click at the same place
+    QTest::addColumn<double>("edited");
+
+    // A second click leaves the cursor where it lands: in front of the first digit, or
+    // behind the last one.
+    QTest::newRow("frequency, click left of the 0")
+        << "dsb_freq" << false << "25" << int(Qt::Key_Delete) << 5.0;
+    QTest::newRow("frequency, click right of the 0")
+        << "dsb_freq" << true << "25" << int(Qt::Key_Backspace) << 2.0;
+    QTest::newRow("duty cycle, click left of the 0")
+        << "dsb_duty" << false << "45" << int(Qt::Key_Delete) << 5.0;
+    QTest::newRow("duty cycle, click right of the 0")
+        << "dsb_duty" << true << "45" << int(Qt::Key_Backspace) << 4.0;
+}
+
+void tst_Dialog::mouseFocusSelectsNumber()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(bool, clickRight);
+    QFETCH(QString, digits);
+    QFETCH(int, editKey);
+    QFETCH(double, edited);
+
+    Calculator c;
+    c.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(c.dialog.get()));
+    QDoubleSpinBox *field = fieldName == QLatin1String("dsb_freq") ? c.freq : c.duty;
+    QDoubleSpinBox *other = field == c.freq ? c.duty : c.freq;
+    other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), other);
+    QCOMPARE(field->text(), QStringLiteral("0") + field->suffix());
+
+    // The click lands on the field's text, where the user sees it.
+    QLineEdit *edit = field->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    const QPoint first = pointForCursor(edit, clickRight ? 1 : 0);
+    QVERIFY(edit->rect().contains(first));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, first);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, digits);
+    QCOMPARE(field->text(), digits + field->suffix());
+    QCOMPARE(field->value(), digits.toDouble());
+
+    const QPoint second = pointForCursor(edit, clickRight ? int(digits.size()) : 0);
+    QVERIFY(edit->rect().contains(second));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, second);
+    QVERIFY(!edit->hasSelectedText());
+    QTest::keyClick(field, Qt::Key(editKey));
+    QCOMPARE(field->value(), edited);
+}
+
+void tst_Dialog::resultsTellScreenReadersWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("freq");
+    QTest::addColumn<QString>("duty");
+    QTest::addColumn<QString>("rt");
+    QTest::addColumn<QString>("ct");
+
+    QTest::newRow("a design") << "100"
+                              << "50" << QString(QStringLiteral("0.7") + kOhm) << "12.66nF";
+    QTest::newRow("no number: no period at 0 kHz") << "0"
+                                                   << "50" << kOhm << "nF";
+    QTest::newRow("no number: no discharge at 100%") << "100"
+                                                     << "100" << kOhm << "nF";
+}
+
+void tst_Dialog::resultsTellScreenReadersWhatTheyShow()
+{
+    QFETCH(QString, freq);
+    QFETCH(QString, duty);
+    QFETCH(QString, rt);
+    QFETCH(QString, ct);
+
+    Calculator c;
+    // A design with numbers first, which an empty state must not leak.
+    Calculator::retype(c.freq, QStringLiteral("20"));
+    Calculator::retype(c.duty, QStringLiteral("70"));
+    QCOMPARE(c.rt->text(), QStringLiteral("1.2") + kOhm);
+    Calculator::retype(c.freq, freq);
+    Calculator::retype(c.duty, duty);
+
+    const std::pair<QDoubleSpinBox *, QString> results[] = { { c.rt, rt }, { c.ct, ct } };
+    for (const auto &[field, shown] : results) {
+        const QByteArray name = field->objectName().toLatin1();
+        QCOMPARE(field->text(), shown);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
+        QVERIFY2(iface, name);
+        QVERIFY2(iface->state().readOnly, name);
+        QVERIFY2(!iface->state().editable, name);
+        // The shown text is the field's whole value: no number is kept aside from it.
+        QCOMPARE(iface->text(QAccessible::Value), shown);
+        QVERIFY2(!iface->valueInterface(), name);
+        QVERIFY2(!iface->editableTextInterface(), name);
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY2(text, name);
+        QCOMPARE(text->characterCount(), int(shown.size()));
+        QCOMPARE(text->text(0, text->characterCount()), shown);
+        // Still named and labelled as before.
+        QCOMPARE(iface->text(QAccessible::Name), field->accessibleName());
+        QCOMPARE(iface->relations(QAccessible::Label).size(), 1);
+    }
+}
+
+void tst_Dialog::fieldsDescribeTheirUnitInWords_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("readOnly");
+
+    QTest::newRow("frequency") << "dsb_freq"
+                               << "switching frequency in kilohertz" << false;
+    QTest::newRow("duty cycle") << "dsb_duty"
+                                << "maximum duty cycle in percent" << false;
+    QTest::newRow("RT") << "dsb_rt"
+                        << "timing resistor in kilohms" << true;
+    QTest::newRow("CT") << "dsb_ct"
+                        << "timing capacitor in nanofarads" << true;
+    QTest::newRow("chip selector") << "comboBox"
+                                   << "controller family" << false;
+}
+
+void tst_Dialog::fieldsDescribeTheirUnitInWords()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, description);
+    QFETCH(bool, readOnly);
+
+    Calculator c;
+    QWidget *widget = c.dialog->findChild<QWidget *>(objectName);
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleDescription(), description);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QCOMPARE(bool(iface->state().readOnly), readOnly);
 }
 
 QTEST_MAIN(tst_Dialog)
