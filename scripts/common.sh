@@ -29,8 +29,11 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
 QT5_PACKAGES=(qtbase5-dev)
 # What the benchmark of the computation is built with.
 BENCH_PACKAGES=(libbenchmark-dev)
-# What the end-to-end test and the screenshot need: a real X server and its tools.
-X11_PACKAGES=(xvfb xdotool imagemagick libx11-dev)
+# What the end-to-end tests and the screenshot need: a real X server and its tools, and a
+# private D-Bus session with the AT-SPI bus and its Python client to read the window as a
+# screen reader does.
+X11_PACKAGES=(xvfb xdotool x11-utils imagemagick libx11-dev
+    dbus-daemon at-spi2-core python3-pyatspi)
 # What the packaging tests need: the Windows resource compiler, the desktop and AppStream
 # validators, and what CPack's Debian generator calls.
 PACKAGING_PACKAGES=(binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file)

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program under a private Xvfb: its window appears, typed keys reach the
-# fields and change the results on screen, and Escape as well as a window manager's
-# close request end it with exit code 0.
+# The real program under a private Xvfb: its window appears with the WM_CLASS that its
+# desktop entry names, typed keys reach the fields and change the results on screen, and
+# Escape as well as a window manager's close request end it with exit code 0.
 set -euo pipefail
 
-app=${1:?usage: x11_session.sh TAMBERLO X11_CLOSE_REQUEST}
-closer=${2:?usage: x11_session.sh TAMBERLO X11_CLOSE_REQUEST}
+usage="usage: x11_session.sh TAMBERLO X11_CLOSE_REQUEST DESKTOP_ENTRY"
+app=${1:?$usage}
+closer=${2:?$usage}
+desktop_entry=${3:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool import compare convert; do
+for tool in Xvfb xdotool xprop import compare convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed" >&2
         exit 77
@@ -44,6 +46,18 @@ wid=$TAMBERLO_WID
 echo "ok: window titled Tamberlo appeared"
 read -r width height < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
 [ "$width" -ge 330 ] && [ "$height" -ge 59 ] || fail "window is ${width}x${height}"
+
+# Docks and task bars tie a window to its launcher and icon by the class part of
+# WM_CLASS (instance, class), which the desktop entry names as StartupWMClass.
+wm_class=$(xprop -id "$wid" WM_CLASS)
+[[ $wm_class =~ ^WM_CLASS\(STRING\)\ =\ \"([^\"]*)\",\ \"([^\"]*)\"$ ]] \
+    || fail "unexpected WM_CLASS: $wm_class"
+window_class=${BASH_REMATCH[2]}
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$startup_class" ] || fail "$desktop_entry names no StartupWMClass"
+[ "$window_class" = "$startup_class" ] \
+    || fail "WM_CLASS class is \"$window_class\", the desktop entry says \"$startup_class\""
+echo "ok: WM_CLASS class \"$window_class\" is the desktop entry's StartupWMClass"
 
 xdotool windowfocus --sync "$wid"
 sleep 0.3

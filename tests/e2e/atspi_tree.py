@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads Tamberlo's window over AT-SPI, as a screen reader does, and checks it.
+
+Usage: atspi_tree.py PID FREQ DUTY RT CT
+
+PID is the running program's process; FREQ, DUTY, RT and CT are the texts that the four
+fields show at this moment ("100kHz", "50%", "0.7KΩ", "12.66nF"). A result text without
+a digit is the state with no number. Exits 0 when the tree matches, 1 with a message
+otherwise.
+"""
+
+import re
+import sys
+import time
+
+import pyatspi
+
+# What a screen reader finds of each field, in the grid's order: role, name, the caption
+# that labels it, description, read-only. On this platform Qt names a combo box by its
+# current item, here the chip family that the program starts with, and labels it by its
+# caption.
+FIELDS = [
+    ("spin button", "Switching frequency", "Freq", "switching frequency in kilohertz", False),
+    ("spin button", "Maximum duty cycle", "Dmax", "maximum duty cycle in percent", False),
+    ("text", "Timing resistor RT", "RT", "timing resistor in kilohms", True),
+    ("text", "Timing capacitor CT", "CT", "timing capacitor in nanofarads", True),
+    ("combo box", "3842/43", "chip", "controller family", False),
+]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def walk(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find_window(pid):
+    """The dialog titled Tamberlo of the application with this process id, or None."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is None:
+            continue
+        try:
+            if app.get_process_id() != pid:
+                continue
+        except Exception:
+            continue
+        for j in range(app.childCount):
+            window = app.getChildAtIndex(j)
+            if window is not None and window.name == "Tamberlo":
+                return window
+    return None
+
+
+def caption_of(acc):
+    for relation in acc.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return relation.getTarget(0).name
+    return None
+
+
+def by_description(window):
+    found = {}
+    for acc in walk(window):
+        if acc.description:
+            found[acc.description] = acc
+    return found
+
+
+def main():
+    if len(sys.argv) != 6:
+        fail(__doc__.strip().splitlines()[2])
+    pid = int(sys.argv[1])
+    shown = sys.argv[2:]
+
+    # The bridge registers the program a moment after its window appears.
+    window = None
+    found = {}
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        window = find_window(pid)
+        if window is not None:
+            found = by_description(window)
+            if all(f[3] in found for f in FIELDS):
+                break
+        time.sleep(0.2)
+    if window is None:
+        fail("no window titled Tamberlo of process %d on the accessibility bus" % pid)
+
+    for (role, name, caption, description, read_only), text in zip(
+        FIELDS, shown + [None]
+    ):
+        acc = found.get(description)
+        if acc is None:
+            fail("no field described as %r" % description)
+        what = "%r" % description
+        if acc.getRoleName() != role:
+            fail("%s is a %r, not a %r" % (what, acc.getRoleName(), role))
+        if acc.name != name:
+            fail("%s is named %r, not %r" % (what, acc.name, name))
+        if caption_of(acc) != caption:
+            fail("%s is labelled by %r, not %r" % (what, caption_of(acc), caption))
+        states = acc.getState()
+        if states.contains(pyatspi.STATE_READ_ONLY) != read_only:
+            fail("%s %s read-only" % (what, "is not" if read_only else "is"))
+        if read_only and states.contains(pyatspi.STATE_EDITABLE):
+            fail("%s is read-only but editable" % what)
+        if text is None:
+            continue
+        actual = acc.queryText().getText(0, -1)
+        if actual != text:
+            fail("%s reads %r where the window shows %r" % (what, actual, text))
+        if read_only:
+            # A result's text is all there is to read: no number kept beside it.
+            try:
+                value = acc.queryValue().currentValue
+            except NotImplementedError:
+                value = None
+            if value is not None:
+                fail("%s offers the value %r beside its text %r" % (what, value, actual))
+            if not re.search(r"\d", text) and re.search(r"\d", actual):
+                fail("%s reads a number where the window shows none" % what)
+        print("ok: %s reads %r" % (what, actual))
+
+
+if __name__ == "__main__":
+    main()
