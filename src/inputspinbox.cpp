@@ -28,9 +28,15 @@ bool InputSpinBox::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         case QEvent::MouseButtonRelease:
-            // After the editor's own handling of the press; a drag keeps what it selected.
-            if (std::exchange(m_selectOnRelease, false) && !lineEdit()->hasSelectedText())
-                selectAll();
+            if (std::exchange(m_selectOnRelease, false)) {
+                // The editor handles the release first: selecting before it would hand
+                // the number to the X11 primary selection, in place of what the user
+                // last selected elsewhere. A drag keeps what it selected.
+                static_cast<QObject *>(lineEdit())->event(event);
+                if (!lineEdit()->hasSelectedText())
+                    selectAll();
+                return true;
+            }
             break;
         case QEvent::Wheel:
             m_focusByMouse = false;
