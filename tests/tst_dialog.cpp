@@ -93,6 +93,8 @@ private slots:
     void windowAndAccessibility();
     void mouseFocusSelectsNumber_data();
     void mouseFocusSelectsNumber();
+    void mouseFocusKeepsDraggedSelection();
+    void wheelFocusThenClickPlacesCursor();
     void resultsTellScreenReadersWhatTheyShow_data();
     void resultsTellScreenReadersWhatTheyShow();
     void fieldsDescribeTheirUnitInWords_data();
@@ -598,6 +600,52 @@ void tst_Dialog::mouseFocusSelectsNumber()
     QVERIFY(!edit->hasSelectedText());
     QTest::keyClick(field, Qt::Key(editKey));
     QCOMPARE(field->value(), edited);
+}
+
+void tst_Dialog::mouseFocusKeepsDraggedSelection()
+{
+    Calculator c;
+    c.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(c.dialog.get()));
+    Calculator::retype(c.freq, QStringLiteral("125"));
+    c.duty->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), c.duty);
+
+    // Press between the 1 and the 2, drag to the end of the number, release.
+    QLineEdit *edit = c.freq->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    const QPoint from = pointForCursor(edit, 1);
+    const QPoint to = pointForCursor(edit, 3);
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(QApplication::focusWidget(), c.freq);
+    QMouseEvent drag(
+        QEvent::MouseMove, to, edit->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drag);
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(edit->selectedText(), QStringLiteral("25"));
+    QTest::keyClicks(c.freq, QStringLiteral("9"));
+    QCOMPARE(c.freq->value(), 19.0);
+}
+
+void tst_Dialog::wheelFocusThenClickPlacesCursor()
+{
+    Calculator c;
+    c.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(c.dialog.get()));
+    // The wheel over a field gives it the focus as a click does, then steps it: 0 to 1.
+    c.duty->setFocus(Qt::MouseFocusReason);
+    const QPoint centre = c.duty->rect().center();
+    QWheelEvent wheel(centre, c.duty->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c.duty, &wheel);
+    QCOMPARE(c.duty->value(), 1.0);
+
+    // The focus is there already: the click puts the cursor in front of the 1.
+    QLineEdit *edit = c.duty->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, pointForCursor(edit, 0));
+    QTest::keyClicks(c.duty, QStringLiteral("2"));
+    QCOMPARE(c.duty->value(), 21.0);
 }
 
 void tst_Dialog::resultsTellScreenReadersWhatTheyShow_data()
