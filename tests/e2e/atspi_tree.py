@@ -76,49 +76,35 @@ def by_description(window):
     return found
 
 
-def main():
-    if len(sys.argv) != 6:
-        fail(__doc__.strip().splitlines()[2])
-    pid = int(sys.argv[1])
-    shown = sys.argv[2:]
+class Mismatch(Exception):
+    pass
 
-    # The bridge registers the program a moment after its window appears.
-    window = None
-    found = {}
-    deadline = time.monotonic() + 15
-    while time.monotonic() < deadline:
-        window = find_window(pid)
-        if window is not None:
-            found = by_description(window)
-            if all(f[3] in found for f in FIELDS):
-                break
-        time.sleep(0.2)
-    if window is None:
-        fail("no window titled Tamberlo of process %d on the accessibility bus" % pid)
 
-    for (role, name, caption, description, read_only), text in zip(
-        FIELDS, shown + [None]
-    ):
+def check(window, shown):
+    """Raises Mismatch where the tree differs; returns what it read otherwise."""
+    found = by_description(window)
+    read = []
+    for (role, name, caption, description, read_only), text in zip(FIELDS, shown + [None]):
         acc = found.get(description)
         if acc is None:
-            fail("no field described as %r" % description)
+            raise Mismatch("no field described as %r" % description)
         what = "%r" % description
         if acc.getRoleName() != role:
-            fail("%s is a %r, not a %r" % (what, acc.getRoleName(), role))
+            raise Mismatch("%s is a %r, not a %r" % (what, acc.getRoleName(), role))
         if acc.name != name:
-            fail("%s is named %r, not %r" % (what, acc.name, name))
+            raise Mismatch("%s is named %r, not %r" % (what, acc.name, name))
         if caption_of(acc) != caption:
-            fail("%s is labelled by %r, not %r" % (what, caption_of(acc), caption))
+            raise Mismatch("%s is labelled by %r, not %r" % (what, caption_of(acc), caption))
         states = acc.getState()
         if states.contains(pyatspi.STATE_READ_ONLY) != read_only:
-            fail("%s %s read-only" % (what, "is not" if read_only else "is"))
+            raise Mismatch("%s %s read-only" % (what, "is not" if read_only else "is"))
         if read_only and states.contains(pyatspi.STATE_EDITABLE):
-            fail("%s is read-only but editable" % what)
+            raise Mismatch("%s is read-only but editable" % what)
         if text is None:
             continue
         actual = acc.queryText().getText(0, -1)
         if actual != text:
-            fail("%s reads %r where the window shows %r" % (what, actual, text))
+            raise Mismatch("%s reads %r where the window shows %r" % (what, actual, text))
         if read_only:
             # A result's text is all there is to read: no number kept beside it.
             try:
@@ -126,10 +112,33 @@ def main():
             except NotImplementedError:
                 value = None
             if value is not None:
-                fail("%s offers the value %r beside its text %r" % (what, value, actual))
+                raise Mismatch("%s offers the value %r beside its text %r" % (what, value, actual))
             if not re.search(r"\d", text) and re.search(r"\d", actual):
-                fail("%s reads a number where the window shows none" % what)
-        print("ok: %s reads %r" % (what, actual))
+                raise Mismatch("%s reads a number where the window shows none" % what)
+        read.append("ok: %s reads %r" % (what, actual))
+    return read
+
+
+def main():
+    if len(sys.argv) != 6:
+        fail(__doc__.strip().splitlines()[2])
+    pid = int(sys.argv[1])
+    shown = sys.argv[2:]
+
+    # The bridge registers the program a moment after its window appears, and typed keys
+    # take a moment to arrive: read again until the tree matches or time is up.
+    problem = "no window titled Tamberlo of process %d on the accessibility bus" % pid
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        window = find_window(pid)
+        if window is not None:
+            try:
+                print("\n".join(check(window, shown)))
+                return
+            except Mismatch as mismatch:
+                problem = str(mismatch)
+        time.sleep(0.2)
+    fail(problem)
 
 
 if __name__ == "__main__":
