@@ -43,10 +43,11 @@ source "$here/xvfb.sh"
 xvfb_start
 # Qt exposes its tree only while a screen reader asks for it, unless told to always.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export QT_ACCESSIBILITY=1
 
+# check FREQ DUTY RT CT: the texts the four fields show now.
 check() {
-    "$python" "$here/atspi_tree.py" "$TAMBERLO_PID" "$@" || fail "the accessibility tree differs from the window"
+    "$python" "$here/atspi_tree.py" "$TAMBERLO_PID" "$@" \
+        || fail "the accessibility tree differs from the window"
 }
 
 start_tamberlo "$app"
