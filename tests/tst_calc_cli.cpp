@@ -126,9 +126,10 @@ void tst_CalcCli::jsonKeepsFullPrecision()
     const QJsonObject json
         = calcJson({ QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
             QStringLiteral("50"), QStringLiteral("--series"), QStringLiteral("E96") });
-    const tamberlo::TimingParts parts = tamberlo::computeTiming(100.0, 50.0, 0);
-    QCOMPARE(json.value(QStringLiteral("rt_ohm")).toDouble(), parts.rtKiloOhm * 1000.0);
-    QCOMPARE(json.value(QStringLiteral("ct_farad")).toDouble(), parts.ctNanoFarad * 1e-9);
+    const tamberlo::TimingParts parts
+        = tamberlo::computeTiming(100e3, 50.0, tamberlo::Family::UC3842);
+    QCOMPARE(json.value(QStringLiteral("rt_ohm")).toDouble(), parts.rtOhm);
+    QCOMPARE(json.value(QStringLiteral("ct_farad")).toDouble(), parts.ctFarad);
     QCOMPARE(json.value(QStringLiteral("frequency_hz")).toDouble(), 100000.0);
     QCOMPARE(json.value(QStringLiteral("duty_percent")).toDouble(), 50.0);
 
@@ -136,7 +137,7 @@ void tst_CalcCli::jsonKeepsFullPrecision()
     QCOMPARE(standard.value(QStringLiteral("series")).toString(), QStringLiteral("E96"));
     const double rt = standard.value(QStringLiteral("rt_ohm")).toDouble();
     const double ct = standard.value(QStringLiteral("ct_farad")).toDouble();
-    const tamberlo::OperatingPoint op = tamberlo::operatingPoint(rt, ct, 0);
+    const tamberlo::OperatingPoint op = tamberlo::operatingPoint(rt, ct, tamberlo::Family::UC3842);
     QCOMPARE(standard.value(QStringLiteral("frequency_hz")).toDouble(), op.frequencyHz);
     QCOMPARE(standard.value(QStringLiteral("duty_percent")).toDouble(), op.dutyPercent);
 }

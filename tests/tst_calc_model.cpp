@@ -14,6 +14,7 @@ using namespace tamberlo;
 
 Q_DECLARE_METATYPE(tamberlo::ESeries)
 Q_DECLARE_METATYPE(tamberlo::Unit)
+Q_DECLARE_METATYPE(tamberlo::Family)
 
 class tst_CalcModel : public QObject {
     Q_OBJECT
@@ -42,14 +43,14 @@ void tst_CalcModel::inverseReproducesForward()
 {
     int exact = 0;
     int nearStall = 0;
-    for (int chip = 0; chip <= 1; ++chip) {
-        const ChipLimits limits = chipLimits(chip);
+    for (Family chip : kFamilies) {
+        const FamilySpec &limits = familySpec(chip);
         const double stall = stallResistanceOhm(chip);
-        for (double f = 0.5; f <= limits.maxFrequencyKHz; f += 0.5) {
+        for (double f = 0.5; f <= limits.maxFrequencyHz / 1000.0; f += 0.5) {
             for (double d = 0.25; d < limits.maxDutyPercent; d += 0.75) {
-                const TimingParts parts = computeTiming(f, d, chip);
-                const double rt = parts.rtKiloOhm * 1e3;
-                const OperatingPoint op = operatingPoint(rt, parts.ctNanoFarad * 1e-9, chip);
+                const TimingParts parts = computeTiming(f * 1000.0, d, chip);
+                const double rt = parts.rtOhm;
+                const OperatingPoint op = operatingPoint(rt, parts.ctFarad, chip);
                 const double margin = (rt - stall) / stall;
                 if (margin == 0.0) {
                     // RT rounded onto the stall resistance: no oscillation is the answer.
@@ -62,7 +63,7 @@ void tst_CalcModel::inverseReproducesForward()
                 const double dutyError = std::abs(op.dutyPercent - d) / d;
                 if (!(frequencyError <= tolerance && dutyError <= tolerance))
                     QFAIL(qPrintable(QStringLiteral("chip %1, %2 kHz, %3 %: back as %4 Hz, %5 %")
-                                         .arg(chip)
+                                         .arg(familyName(chip))
                                          .arg(f)
                                          .arg(d)
                                          .arg(op.frequencyHz, 0, 'g', 17)
@@ -76,15 +77,15 @@ void tst_CalcModel::inverseReproducesForward()
 
 void tst_CalcModel::stallResistance_data()
 {
-    QTest::addColumn<int>("chip");
+    QTest::addColumn<Family>("chip");
     QTest::addColumn<double>("stall");
-    QTest::newRow("3842/43: 3.8 V / 8.3 mA") << 0 << 457.8313253012048;
-    QTest::newRow("3844/45: 3.8 V / 10 mA") << 1 << 380.0;
+    QTest::newRow("3842/43: 3.8 V / 8.3 mA") << Family::UC3842 << 457.8313253012048;
+    QTest::newRow("3844/45: 3.8 V / 10 mA") << Family::UC3844 << 380.0;
 }
 
 void tst_CalcModel::stallResistance()
 {
-    QFETCH(int, chip);
+    QFETCH(Family, chip);
     QFETCH(double, stall);
     QCOMPARE(stallResistanceOhm(chip), stall);
     for (double rt : { stall, stall * 0.5, 1.0 })
@@ -166,28 +167,28 @@ void tst_CalcModel::neighbours()
 
 void tst_CalcModel::choiceIsBestOfFour_data()
 {
-    QTest::addColumn<int>("chip");
+    QTest::addColumn<Family>("chip");
     QTest::addColumn<double>("frequencyKHz");
     QTest::addColumn<double>("duty");
     QTest::addColumn<ESeries>("series");
-    QTest::newRow("3842 100k 50% E24") << 0 << 100.0 << 50.0 << ESeries::E24;
-    QTest::newRow("3842 100k 50% E6") << 0 << 100.0 << 50.0 << ESeries::E6;
-    QTest::newRow("3842 52k 96% E96") << 0 << 52.0 << 96.0 << ESeries::E96;
-    QTest::newRow("3844 250k 40% E12") << 1 << 250.0 << 40.0 << ESeries::E12;
-    QTest::newRow("3844 50k 25% E192") << 1 << 50.0 << 25.0 << ESeries::E192;
+    QTest::newRow("3842 100k 50% E24") << Family::UC3842 << 100.0 << 50.0 << ESeries::E24;
+    QTest::newRow("3842 100k 50% E6") << Family::UC3842 << 100.0 << 50.0 << ESeries::E6;
+    QTest::newRow("3842 52k 96% E96") << Family::UC3842 << 52.0 << 96.0 << ESeries::E96;
+    QTest::newRow("3844 250k 40% E12") << Family::UC3844 << 250.0 << 40.0 << ESeries::E12;
+    QTest::newRow("3844 50k 25% E192") << Family::UC3844 << 50.0 << 25.0 << ESeries::E192;
     // RT 0.458 kOhm: its lower E6 neighbour (330 ohm) cannot oscillate.
-    QTest::newRow("3842 100k 1%, lower RT stalls") << 0 << 100.0 << 1.0 << ESeries::E6;
+    QTest::newRow("3842 100k 1%, lower RT stalls") << Family::UC3842 << 100.0 << 1.0 << ESeries::E6;
 }
 
 void tst_CalcModel::choiceIsBestOfFour()
 {
-    QFETCH(int, chip);
+    QFETCH(Family, chip);
     QFETCH(double, frequencyKHz);
     QFETCH(double, duty);
     QFETCH(ESeries, series);
-    const TimingParts parts = computeTiming(frequencyKHz, duty, chip);
-    const double rt = parts.rtKiloOhm * 1e3;
-    const double ct = parts.ctNanoFarad * 1e-9;
+    const TimingParts parts = computeTiming(frequencyKHz * 1000.0, duty, chip);
+    const double rt = parts.rtOhm;
+    const double ct = parts.ctFarad;
     const double target = frequencyKHz * 1e3;
     const std::optional<StandardChoice> choice
         = chooseStandardParts(rt, ct, target, duty, chip, series);

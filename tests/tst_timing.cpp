@@ -43,9 +43,9 @@ private slots:
 
 void tst_Timing::workedExampleIsBitExact()
 {
-    const TimingParts parts = computeTiming(100.0, 50.0, 0);
-    QCOMPARE(parts.rtKiloOhm, 0.7228915662650602);
-    QCOMPARE(parts.ctNanoFarad, 12.655285544553756);
+    const TimingParts parts = computeTiming(100e3, 50.0, tamberlo::Family::UC3842);
+    QCOMPARE(parts.rtOhm, 722.8915662650602);
+    QCOMPARE(parts.ctFarad, 1.2655285544553756e-08);
 }
 
 void tst_Timing::referenceTable_data()
@@ -91,11 +91,12 @@ void tst_Timing::referenceTable()
     QFETCH(double, rt);
     QFETCH(double, ct);
 
-    const TimingParts parts = computeTiming(frequency, duty, chip);
-    QVERIFY2(matchesReference(parts.rtKiloOhm, rt),
-        qPrintable(QString::number(parts.rtKiloOhm, 'g', 17)));
-    QVERIFY2(matchesReference(parts.ctNanoFarad, ct),
-        qPrintable(QString::number(parts.ctNanoFarad, 'g', 17)));
+    const TimingParts parts
+        = computeTiming(frequency * 1000.0, duty, tamberlo::familyFromIndex(chip));
+    QVERIFY2(matchesReference(parts.rtOhm / 1000.0, rt),
+        qPrintable(QString::number(parts.rtOhm, 'g', 17)));
+    QVERIFY2(matchesReference(parts.ctFarad * 1e9, ct),
+        qPrintable(QString::number(parts.ctFarad, 'g', 17)));
 }
 
 void tst_Timing::unknownChipIndexUsesSecondFamily_data()
@@ -109,12 +110,7 @@ void tst_Timing::unknownChipIndexUsesSecondFamily_data()
 void tst_Timing::unknownChipIndexUsesSecondFamily()
 {
     QFETCH(int, chip);
-    const TimingParts expected = computeTiming(100.0, 45.0, 1);
-    const TimingParts parts = computeTiming(100.0, 45.0, chip);
-    QCOMPARE(parts.rtKiloOhm, expected.rtKiloOhm);
-    QCOMPARE(parts.ctNanoFarad, expected.ctNanoFarad);
-    QCOMPARE(tamberlo::chipLimits(chip).maxFrequencyKHz, 250.0);
-    QCOMPARE(tamberlo::chipLimits(chip).maxDutyPercent, 50.0);
+    QVERIFY(tamberlo::familyFromIndex(chip) == tamberlo::Family::UC3844);
 }
 
 // Every whole-number input the dialog accepts: a result is a real design everywhere but at
@@ -126,11 +122,14 @@ void tst_Timing::acceptedInputsStayInDisplayRange()
     double largestCtFrequency = 0.0;
     double largestCtDuty = 0.0;
     double largestRt = 0.0;
-    for (int chip = 0; chip <= 1; ++chip) {
-        const tamberlo::ChipLimits limits = tamberlo::chipLimits(chip);
-        for (double f = 0.0; f <= limits.maxFrequencyKHz; f += 1.0) {
+    for (tamberlo::Family family : tamberlo::kFamilies) {
+        const int chip = int(family);
+        const tamberlo::FamilySpec &limits = tamberlo::familySpec(family);
+        for (double f = 0.0; f <= limits.maxFrequencyHz / 1000.0; f += 1.0) {
             for (double d = 0.0; d <= limits.maxDutyPercent; d += 1.0) {
-                const TimingParts parts = computeTiming(f, d, chip);
+                const TimingParts parts = computeTiming(f * 1000.0, d, family);
+                const double rtKiloOhm = parts.rtOhm / 1000.0;
+                const double ctNanoFarad = parts.ctFarad * 1000000000.0;
                 const bool expectRealizable = f > 0.0 && d < limits.maxDutyPercent;
                 if (tamberlo::isRealizable(parts) != expectRealizable)
                     QFAIL(qPrintable(QStringLiteral("chip %1, %2 kHz, %3 %%: realizable is %4")
@@ -140,14 +139,14 @@ void tst_Timing::acceptedInputsStayInDisplayRange()
                                          .arg(!expectRealizable)));
                 if (!expectRealizable)
                     continue;
-                if (!(parts.rtKiloOhm > 0.0 && parts.ctNanoFarad >= 0.0))
+                if (!(rtKiloOhm > 0.0 && ctNanoFarad >= 0.0))
                     QFAIL(qPrintable(QStringLiteral("chip %1, %2 kHz, %3 %%: negative part")
                                          .arg(chip)
                                          .arg(f)
                                          .arg(d)));
-                largestRt = std::max(largestRt, parts.rtKiloOhm);
-                if (parts.ctNanoFarad > largestCt) {
-                    largestCt = parts.ctNanoFarad;
+                largestRt = std::max(largestRt, rtKiloOhm);
+                if (ctNanoFarad > largestCt) {
+                    largestCt = ctNanoFarad;
                     largestCtFrequency = f;
                     largestCtDuty = d;
                 }

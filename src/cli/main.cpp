@@ -2,6 +2,7 @@
 // tamberlo-calc: the timing model from the command line, forward (RT and CT for a design)
 // and inverse (what given parts make the oscillator do), with standard part values.
 #include "eseries.h"
+#include "family.h"
 #include "quantity.h"
 #include "timing.h"
 
@@ -23,8 +24,6 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kNoOscillation = 1;
 
-const char *const kChipNames[] = { "3842/43", "3844/45" };
-
 // One line on stderr, nothing on stdout.
 int fail(int code, const std::string &message)
 {
@@ -35,20 +34,6 @@ int fail(int code, const std::string &message)
 std::string quoted(const QString &text)
 {
     return "'" + text.toStdString() + "'";
-}
-
-std::optional<int> parseChip(const QString &text)
-{
-    QString name = text.trimmed().toUpper();
-    if (name.startsWith(QLatin1String("UC")))
-        name.remove(0, 2);
-    for (const char *first : { "3842", "3843", "3842/43" })
-        if (name == QLatin1String(first))
-            return 0;
-    for (const char *second : { "3844", "3845", "3844/45" })
-        if (name == QLatin1String(second))
-            return 1;
-    return std::nullopt;
 }
 
 std::string signedPercent(double value)
@@ -120,13 +105,13 @@ int main(int argc, char *argv[])
                 "--" + option->names().first().toStdString() + ": given more than once");
     }
 
-    int chip = 0;
+    Family chip = Family::UC3842;
     if (parser.isSet(chipOption)) {
-        const std::optional<int> parsed = parseChip(parser.value(chipOption));
+        const std::optional<Family> parsed = parseFamily(parser.value(chipOption).toStdString());
         if (!parsed)
             return fail(kUsageError,
-                "--chip: unknown chip " + quoted(parser.value(chipOption))
-                    + " (use 3842, 3843, 3842/43, 3844, 3845 or 3844/45)");
+                "--chip: unknown chip " + quoted(parser.value(chipOption)) + " (use "
+                    + acceptedFamilyNames() + ")");
         chip = *parsed;
     }
 
@@ -165,7 +150,7 @@ int main(int argc, char *argv[])
         return std::nullopt;
     };
 
-    const ChipLimits limits = chipLimits(chip);
+    const FamilySpec &limits = familySpec(chip);
     double frequencyHz = 0.0;
     double dutyPercent = 0.0;
     double rtOhm = 0.0;
@@ -175,13 +160,13 @@ int main(int argc, char *argv[])
             return fail(kUsageError, *error);
         if (auto error = number(dutyOption, Unit::Percent, dutyPercent))
             return fail(kUsageError, *error);
-        const double maxHz = limits.maxFrequencyKHz * 1000.0;
+        const double maxHz = limits.maxFrequencyHz;
         if (!(frequencyHz > 0.0))
             return fail(kUsageError, "--freq: must be above 0 Hz");
         if (frequencyHz > maxHz)
             return fail(kUsageError,
                 "--freq: " + quoted(parser.value(freqOption)) + " is above "
-                    + formatEngineering(maxHz, Unit::Hertz) + ", the most for " + kChipNames[chip]);
+                    + formatEngineering(maxHz, Unit::Hertz) + ", the most for " + familyName(chip));
         if (!(dutyPercent > 0.0))
             return fail(kUsageError, "--duty: must be above 0 %");
         if (dutyPercent >= limits.maxDutyPercent)
@@ -189,10 +174,10 @@ int main(int argc, char *argv[])
                 "--duty: " + quoted(parser.value(dutyOption))
                     + " leaves no time to discharge CT; stay below "
                     + formatEngineering(limits.maxDutyPercent, Unit::Percent) + " for "
-                    + kChipNames[chip]);
-        const TimingParts parts = computeTiming(frequencyHz / 1000.0, dutyPercent, chip);
-        rtOhm = parts.rtKiloOhm * 1000.0;
-        ctFarad = parts.ctNanoFarad * 1e-9;
+                    + familyName(chip));
+        const TimingParts parts = computeTiming(frequencyHz, dutyPercent, chip);
+        rtOhm = parts.rtOhm;
+        ctFarad = parts.ctFarad;
     } else {
         if (auto error = number(rtOption, Unit::Ohm, rtOhm))
             return fail(kUsageError, *error);
@@ -207,7 +192,7 @@ int main(int argc, char *argv[])
             return fail(kNoOscillation,
                 "no oscillation: with RT " + formatEngineering(rtOhm, Unit::Ohm) + ", at or below "
                     + formatEngineering(stallResistanceOhm(chip), Unit::Ohm)
-                    + " (3.8 V over the discharge current), the " + kChipNames[chip]
+                    + " (3.8 V over the discharge current), the " + familyName(chip)
                     + " cannot discharge CT");
         frequencyHz = op.frequencyHz;
         dutyPercent = op.dutyPercent;
@@ -219,7 +204,7 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(jsonOption)) {
         QJsonObject object {
-            { QStringLiteral("chip"), QLatin1String(kChipNames[chip]) },
+            { QStringLiteral("chip"), QLatin1String(familyName(chip)) },
             { QStringLiteral("frequency_hz"), frequencyHz },
             { QStringLiteral("duty_percent"), dutyPercent },
             { QStringLiteral("rt_ohm"), rtOhm },
@@ -240,7 +225,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    printRow("chip", kChipNames[chip]);
+    printRow("chip", familyName(chip));
     printRow("frequency", formatEngineering(frequencyHz, Unit::Hertz));
     printRow("duty cycle", formatEngineering(dutyPercent, Unit::Percent));
     printRow("RT", formatEngineering(rtOhm, Unit::Ohm));
