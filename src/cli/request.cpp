@@ -30,7 +30,7 @@ std::string helpEpilogue()
                        "runs at twice it, shown as \"oscillator\" (JSON \"oscillator_hz\").\n"
                        "\n"
                        "Numbers: '.' for the decimal point, an optional exponent, SI prefix\n"
-                       "(p n u µ m k M G) and unit in any case: 100k, 100 kHz, 4.7kohm, 3.3nF,\n"
+                       "(p n u µ m k M G T) and unit in any case: 100k, 100 kHz, 4.7kohm, 3.3nF,\n"
                        "1e5; RKM notation: 4k7, 3n3, 2R2, 4M7, 1p5.\n"
                        "\n"
                        "Ranges:\n"
