@@ -100,9 +100,12 @@ void tst_WinResource::initTestCase()
     const QString out = dir.filePath(QStringLiteral("tamberlo.res"));
     QProcess windres;
     windres.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The C preprocessor by name: without it windres looks for a MinGW gcc beside itself and
+    // falls back on whatever host compiler is installed.
     windres.start(QStringLiteral(TAMBERLO_WINDRES),
-        { QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
-            QStringLiteral("--input=" TAMBERLO_RC_FILE), QStringLiteral("--output=") + out });
+        { QStringLiteral("--preprocessor=cpp"), QStringLiteral("--input-format=rc"),
+            QStringLiteral("--output-format=res"), QStringLiteral("--input=" TAMBERLO_RC_FILE),
+            QStringLiteral("--output=") + out });
     QVERIFY(windres.waitForFinished(60000));
     QCOMPARE(windres.exitStatus(), QProcess::NormalExit);
     QCOMPARE(windres.exitCode(), 0);

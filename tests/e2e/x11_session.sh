@@ -9,15 +9,9 @@ app=${1:?usage: x11_session.sh TAMBERLO X11_CLOSE_REQUEST}
 closer=${2:?usage: x11_session.sh TAMBERLO X11_CLOSE_REQUEST}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool import compare convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed" >&2
-        exit 77
-    fi
-done
-
-# shellcheck source=xvfb.sh
-source "$here/xvfb.sh"
+# shellcheck source=../../scripts/common.sh
+source "$here/../../scripts/common.sh"
+skip_unless_installed Xvfb xdotool import compare convert
 xvfb_start
 work=$XVFB_DIR
 
