@@ -82,6 +82,8 @@ test_preset() {
     echo "--- $preset: $good passed, $bad failed, $skips skipped"
 }
 
+# The two checks run through `check`, which shellcheck cannot follow.
+# shellcheck disable=SC2317
 lint_shell() {
     local scripts=()
     mapfile -t scripts < <(cd "$TAMBERLO_ROOT" && find . -path ./build -prune -o -path ./.git -prune \
@@ -89,6 +91,7 @@ lint_shell() {
     (cd "$TAMBERLO_ROOT" && shellcheck --external-sources --source-path=SCRIPTDIR .ci/run "${scripts[@]}")
 }
 
+# shellcheck disable=SC2317
 lint_cxx() {
     local sources=()
     mapfile -t sources < <(cd "$TAMBERLO_ROOT" && find . -path ./build -prune -o -path ./.git -prune \

@@ -37,7 +37,7 @@ pid=$TAMBERLO_PID
 wid=$TAMBERLO_WID
 echo "ok: window titled Tamberlo appeared"
 read -r width height < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
-[ "$width" -ge 330 ] && [ "$height" -ge 59 ] || fail "window is ${width}x${height}"
+if [ "$width" -lt 330 ] || [ "$height" -lt 59 ]; then fail "window is ${width}x${height}"; fi
 
 xdotool windowfocus --sync "$wid"
 sleep 0.3

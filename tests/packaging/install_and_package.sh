@@ -93,7 +93,7 @@ for option in $options; do
     grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" "$stage/share/zsh/vendor-completions/_tamberlo-calc" \
         || fail "the zsh completion lacks $option"
 done
-echo "ok: the manual page and the completions hold every option of --help:" $options
+echo "ok: the manual page and the completions hold every option of --help: $(tr '\n' ' ' <<<"$options")"
 
 # 5. The bash completion, as bash calls it: COMP_WORDS as bash splits the line (an '=' is a
 # word of its own), the cursor in the last word.
