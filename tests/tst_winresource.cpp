@@ -71,7 +71,9 @@ std::optional<QList<Resource>> parseRes(const QByteArray &bytes)
         if (!readId(bytes, field, headerEnd, res.type)
             || !readId(bytes, field, headerEnd, res.name))
             return std::nullopt;
-        res.data = bytes.mid(headerEnd, dataSize);
+        // QByteArray's sizes are int in Qt 5 and qsizetype in Qt 6.
+        using Size = decltype(bytes.size());
+        res.data = bytes.mid(static_cast<Size>(headerEnd), static_cast<Size>(dataSize));
         const bool marker = dataSize == 0 && res.type.ordinal == 0 && res.name.ordinal == 0;
         if (!marker)
             resources.append(res);
