@@ -186,11 +186,9 @@ void tst_CalcCli::table()
                           "duty cycle      50.00 %\n"
                           "RT              722.9 \u03A9\n"
                           "CT              12.66 nF\n"
-                          "E24 RT          680.0 \u03A9 or 750.0 \u03A9\n"
-                          "E24 CT          12.00 nF or 13.00 nF\n"
-                          "E24 choice      RT 750.0 \u03A9, CT 13.00 nF\n"
-                          "  frequency     97.38 kHz, -2.62 %\n"
-                          "  duty cycle    51.89 %, +3.78 %\n"));
+                          "E24 choice      RT 680.0 \u03A9, CT 13.00 nF\n"
+                          "  frequency     96.58 kHz, -3.42 %\n"
+                          "  duty cycle    46.66 %, -6.67 %\n"));
 }
 
 void tst_CalcCli::badInputs_data()

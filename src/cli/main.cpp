@@ -2,6 +2,7 @@
 // tamberlo-calc: the timing model from the command line, forward (RT and CT for a design)
 // and inverse (what given parts make the oscillator do), with standard part values.
 #include "eseries.h"
+#include "standardparts.h"
 #include "family.h"
 #include "quantity.h"
 #include "timing.h"
@@ -198,9 +199,15 @@ int main(int argc, char *argv[])
         dutyPercent = op.dutyPercent;
     }
 
-    std::optional<StandardChoice> standard;
-    if (series)
-        standard = chooseStandardParts(rtOhm, ctFarad, frequencyHz, dutyPercent, chip, *series);
+    std::optional<StandardPair> standard;
+    if (series) {
+        const std::vector<StandardPair> best = bestStandardPairs(
+            { chip, frequencyHz, dutyPercent, limits.dischargeCurrentA }, *series, 1);
+        if (best.empty())
+            return fail(kNoOscillation,
+                std::string("no pair of ") + seriesName(*series) + " parts meets the design");
+        standard = best.front();
+    }
 
     if (parser.isSet(jsonOption)) {
         QJsonObject object {
@@ -232,12 +239,6 @@ int main(int argc, char *argv[])
     printRow("CT", formatEngineering(ctFarad, Unit::Farad));
     if (standard) {
         const std::string name = seriesName(*series);
-        printRow((name + " RT").c_str(),
-            formatEngineering(standard->rt.below, Unit::Ohm) + " or "
-                + formatEngineering(standard->rt.above, Unit::Ohm));
-        printRow((name + " CT").c_str(),
-            formatEngineering(standard->ct.below, Unit::Farad) + " or "
-                + formatEngineering(standard->ct.above, Unit::Farad));
         printRow((name + " choice").c_str(),
             "RT " + formatEngineering(standard->rtOhm, Unit::Ohm) + ", CT "
                 + formatEngineering(standard->ctFarad, Unit::Farad));
