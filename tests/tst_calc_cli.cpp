@@ -74,6 +74,15 @@ QString oneLineRefusal(const Run &run)
     return {};
 }
 
+// Exit 2 with one line on stderr that says `message`, nothing on stdout.
+void verifyUsageRefusal(const QStringList &arguments, const QString &message)
+{
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+}
+
 QStringList design(const char *chip, double frequencyKHz, double duty)
 {
     return { QStringLiteral("--chip"), QString::fromLatin1(chip), QStringLiteral("--freq"),
@@ -517,10 +526,7 @@ void tst_CalcCli::usageOrRange()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run run = calc(arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
-    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    verifyUsageRefusal(arguments, message);
 }
 
 // Exit 1 only where RT is at or below 3.8 V / k.
@@ -925,10 +931,7 @@ void tst_CalcCli::toleranceOptionsOutOfRange()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run run = calc(arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
-    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    verifyUsageRefusal(arguments, message);
 }
 
 // At 10 % the 3842/43's RT lies 0.31 % above the stall resistance: too close without a
