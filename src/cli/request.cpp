@@ -96,8 +96,9 @@ struct Options {
         QStringLiteral("Timing capacitor, in farads unless prefixed: 3n3, 2.2nF."),
         QStringLiteral("FARADS") };
     QCommandLineOption series { QStringLiteral("series"),
-        QStringLiteral("Also the nearest standard parts of E6, E12, E24, E48, E96 or E192 "
-                       "(with --freq and --duty)."),
+        QStringLiteral("Also the best pairs of standard parts of E6, E12, E24, E48, E96 or "
+                       "E192: at most the duty cycle asked for, and closest to it and to the "
+                       "frequency (with --freq and --duty)."),
         QStringLiteral("SERIES") };
     QCommandLineOption top { QStringLiteral("top"),
         QStringLiteral("With --series: the N best pairs, best first (default 1)."),
