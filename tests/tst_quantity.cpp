@@ -243,8 +243,8 @@ void tst_Quantity::format()
     QCOMPARE(QString::fromStdString(formatEngineering(value, unit)), expected);
 }
 
-// Across 640 decades of every unit, what is printed reads back through the parser to within
-// half a unit of its fourth significant digit, and is never empty nor holds a NUL.
+// Across the 628 decades of doubles, in every unit, what is printed reads back through the parser
+// to within half a unit of its fourth significant digit, and is never empty nor holds a NUL.
 void tst_Quantity::readsBackWithinPrintedPrecision_data()
 {
     QTest::addColumn<Unit>("unit");
