@@ -214,9 +214,9 @@ void tst_CalcCli::workedExampleJsonIsTheModelsDoubles()
     // k·RT is 6.0 V here: RT lies 6.0 / 3.8 - 1 above the stall resistance.
     QByteArray out = run.out;
     const QByteArray marginKey = ",\"stall_margin_percent\":";
-    const int margin = out.indexOf(marginKey);
+    const auto margin = out.indexOf(marginKey);
     QVERIFY(margin > 0);
-    const int marginEnd = out.indexOf(',', margin + 1);
+    const auto marginEnd = out.indexOf(',', margin + 1);
     QVERIFY(
         close(out.mid(margin + marginKey.size(), marginEnd - margin - marginKey.size()).toDouble(),
             100.0 * (6.0 / 3.8 - 1.0), 1e-13));

@@ -96,7 +96,8 @@ std::vector<double> bruteForceScores(const Design &design, ESeries series, int c
                 scores.push_back(score);
         }
     }
-    const auto end = scores.begin() + std::min<std::ptrdiff_t>(count, scores.size());
+    const auto end = scores.begin()
+        + std::min<std::ptrdiff_t>(count, static_cast<std::ptrdiff_t>(scores.size()));
     std::partial_sort(scores.begin(), end, scores.end());
     scores.erase(end, scores.end());
     return scores;

@@ -138,11 +138,14 @@ std::optional<char32_t> decode(std::string_view text, std::size_t i, std::size_t
     return code;
 }
 
-std::string hexEscape(const char *format, unsigned value)
+// \x1B or \u2028: a backslash, the escape letter and the value in upper-case hex, zero-padded.
+std::string hexEscape(char letter, unsigned value, int digits)
 {
-    std::array<char, 16> buffer {};
-    const int n = std::snprintf(buffer.data(), buffer.size(), format, value);
-    return std::string(buffer.data(), std::size_t(std::max(n, 0)));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = { '\\', letter };
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += kHex[(value >> unsigned(shift)) & 0xFu];
+    return text;
 }
 
 } // namespace
@@ -253,7 +256,7 @@ std::string escapedText(std::string_view text)
         const std::optional<char32_t> code = decode(text, i, length);
         std::string piece;
         if (!code)
-            piece = hexEscape("\\x%02X", static_cast<unsigned char>(text[i]));
+            piece = hexEscape('x', static_cast<unsigned char>(text[i]), 2);
         else if (*code == '\n')
             piece = "\\n";
         else if (*code == '\r')
@@ -261,9 +264,9 @@ std::string escapedText(std::string_view text)
         else if (*code == '\t')
             piece = "\\t";
         else if (*code < 0x20 || *code == 0x7F)
-            piece = hexEscape("\\x%02X", unsigned(*code));
+            piece = hexEscape('x', unsigned(*code), 2);
         else if ((*code >= 0x80 && *code <= 0x9F) || *code == 0x2028 || *code == 0x2029)
-            piece = hexEscape("\\u%04X", unsigned(*code));
+            piece = hexEscape('u', unsigned(*code), 4);
         else
             piece = std::string(text.substr(i, length));
         out += piece;

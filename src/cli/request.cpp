@@ -151,7 +151,7 @@ Failure parserFailure(const QCommandLineParser &parser, const Options &o, const 
             break;
         if (!arg.startsWith(QLatin1Char('-')))
             continue;
-        const int equals = arg.indexOf(QLatin1Char('='));
+        const auto equals = arg.indexOf(QLatin1Char('='));
         const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1,
             equals < 0 ? -1 : equals - (arg.startsWith(QLatin1String("--")) ? 2 : 1));
         for (const QCommandLineOption *option : { &o.help, &o.helpAll, &o.version, &o.json }) {
