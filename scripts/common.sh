@@ -29,6 +29,8 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
 QT5_PACKAGES=(qtbase5-dev)
 # What the benchmark of the computation is built with.
 BENCH_PACKAGES=(libbenchmark-dev)
+# What the fuzz targets are built with: clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What the end-to-end test and the screenshot need: a real X server and its tools.
 X11_PACKAGES=(xvfb xdotool imagemagick libx11-dev)
 # What the packaging tests need: the Windows resource compiler, the desktop and AppStream

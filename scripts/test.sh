@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Tamberlo against Qt 6, against Qt 5 and with the
-# sanitizers, runs every test in each build, and smoke-runs the benchmarks.
+# sanitizers, runs every test in each build, smoke-runs the benchmarks, and runs each fuzz
+# target for a minute.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -47,6 +48,16 @@ for config in qt6 qt5 qt6-sanitize; do
     failed=$((failed + bad))
     skipped=$((skipped + skips))
 done
+
+# Coverage-guided fuzzing: each target, run for 60 seconds from its corpus, is one test.
+echo "=== fuzz: each target for 60 seconds"
+bash "$TAMBERLO_ROOT/scripts/fuzz.sh" 60 2>&1 | tee "$log" || status=1
+if [[ "$(tail -n1 "$log")" =~ ^fuzz:\ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    passed=$((passed + BASH_REMATCH[1]))
+    failed=$((failed + BASH_REMATCH[2]))
+else
+    failed=$((failed + 1))
+fi
 
 # Here every tool is installed, so a skipped test means something is missing.
 [ "$skipped" -eq 0 ] || status=1
