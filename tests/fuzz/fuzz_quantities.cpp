@@ -34,10 +34,11 @@ struct Prefix {
     int exponent;
 };
 
-// What a prefix may be written as on input (µ as the micro sign or the Greek mu).
-constexpr std::array<Prefix, 10> kInputPrefixes
-    = { { { "p", -12 }, { "n", -9 }, { "u", -6 }, { "\xC2\xB5", -6 }, { "\xCE\xBC", -6 },
-        { "m", -3 }, { "k", 3 }, { "K", 3 }, { "M", 6 }, { "G", 9 } } };
+// What a prefix may be written as on input: µ as the micro sign or the Greek mu, and the
+// capitals of parts lists (3300P, 10K) except M, which is mega beside m, milli.
+constexpr std::array<Prefix, 13> kInputPrefixes = { { { "p", -12 }, { "P", -12 }, { "n", -9 },
+    { "N", -9 }, { "u", -6 }, { "U", -6 }, { "\xC2\xB5", -6 }, { "\xCE\xBC", -6 }, { "m", -3 },
+    { "k", 3 }, { "K", 3 }, { "M", 6 }, { "G", 9 } } };
 
 // What a prefix is written as on output; no prefix at all is the empty symbol.
 constexpr std::array<Prefix, 9> kOutputPrefixes = { { { "p", -12 }, { "n", -9 }, { "\xC2\xB5", -6 },
@@ -48,9 +49,10 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// White space, as C's isspace() has it in the C locale.
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 std::string_view trimmed(std::string_view text)
@@ -64,7 +66,7 @@ std::string_view trimmed(std::string_view text)
 
 void skipSpaces(std::string_view &text)
 {
-    while (!text.empty() && text.front() == ' ')
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
 }
 
@@ -150,20 +152,22 @@ std::optional<std::string> documentedDecimal(std::string_view text, Unit unit)
     }
     const std::string_view integer = takeDigits(text);
 
-    // RKM: the prefix (or R for ohms) stands where the decimal point would.
-    if (sign.empty() && !integer.empty() && !text.empty()) {
+    // RKM: the prefix (or R for ohms) stands where the decimal point would: 4k7, 2R2, M47.
+    if (!text.empty()) {
         std::string_view rest = text;
-        std::optional<int> exponent = takePrefix(rest, unit);
-        if (!exponent && unit == Unit::Ohm && (rest.front() == 'R' || rest.front() == 'r')) {
+        std::optional<int> exponent;
+        if (unit == Unit::Ohm && rest.front() == 'R') {
             rest.remove_prefix(1);
             exponent = 0;
+        } else {
+            exponent = takePrefix(rest, unit);
         }
-        if (exponent && !rest.empty() && isDigit(rest.front())) {
-            const std::string_view fraction = takeDigits(rest);
+        const std::string_view fraction = takeDigits(rest);
+        if (exponent && !fraction.empty()) {
             if (!isUnitTail(rest, unit))
                 return std::nullopt;
-            return std::string(integer) + '.' + std::string(fraction) + 'e'
-                + std::to_string(*exponent);
+            return sign + (integer.empty() ? "0" : std::string(integer)) + '.'
+                + std::string(fraction) + 'e' + std::to_string(*exponent);
         }
     }
 
