@@ -24,7 +24,7 @@ using tamberlo::fuzz::exact;
 
 namespace {
 
-constexpr std::array kUnits = { Unit::Hertz, Unit::Percent, Unit::Ohm, Unit::Farad };
+constexpr std::array kUnits = { Unit::Hertz, Unit::Percent, Unit::Ohm, Unit::Farad, Unit::Ampere };
 
 // Longest written quantity: "-999.9 µF" and its kin are 10 bytes; room for an exponent.
 constexpr std::size_t kMaxWrittenBytes = 24;
@@ -115,6 +115,8 @@ bool isUnitSymbol(std::string_view text, Unit unit)
             || equalsIgnoringAsciiCase(text, "ohms");
     case Unit::Farad:
         return equalsIgnoringAsciiCase(text, "f");
+    case Unit::Ampere:
+        return equalsIgnoringAsciiCase(text, "a");
     }
     return false;
 }
@@ -152,7 +154,8 @@ std::optional<std::string> documentedDecimal(std::string_view text, Unit unit)
     }
     const std::string_view integer = takeDigits(text);
 
-    // RKM: the prefix (or R for ohms) stands where the decimal point would: 4k7, 2R2, M47.
+    // RKM: the prefix (or R for ohms) stands where the decimal point would: 4k7, 2R2, M47,
+    // 100R.
     if (!text.empty()) {
         std::string_view rest = text;
         std::optional<int> exponent;
@@ -163,7 +166,7 @@ std::optional<std::string> documentedDecimal(std::string_view text, Unit unit)
             exponent = takePrefix(rest, unit);
         }
         const std::string_view fraction = takeDigits(rest);
-        if (exponent && !fraction.empty()) {
+        if (exponent && !(integer.empty() && fraction.empty())) {
             if (!isUnitTail(rest, unit))
                 return std::nullopt;
             return sign + (integer.empty() ? "0" : std::string(integer)) + '.'
@@ -223,9 +226,16 @@ Written readWritten(std::string_view text, Unit unit)
     std::string_view rest = text;
     if (!rest.empty() && rest.front() == '-')
         rest.remove_prefix(1);
-    if (takeDigits(rest).empty())
+    const std::string_view integer = takeDigits(rest);
+    if (integer.empty())
         return written;
     long decimals = 0;
+    // Trailing zeros of a whole number hold places, not digits: "12350" is known to ±5.
+    if (rest.empty() || rest.front() != '.') {
+        const std::size_t significant = integer.find_last_not_of('0');
+        if (significant != std::string_view::npos)
+            decimals = -long(integer.size() - 1 - significant);
+    }
     if (!rest.empty() && rest.front() == '.') {
         rest.remove_prefix(1);
         const std::string_view fraction = takeDigits(rest);
@@ -278,8 +288,11 @@ void checkWritten(double value, Unit unit, std::string_view source)
         written.wellFormed, "a written quantity reads \"<number> <prefix><unit>\"", detail);
     const std::optional<double> back = parseQuantity(text, unit);
     TAMBERLO_FUZZ_CHECK(back.has_value(), "a written quantity reads back", detail);
-    // Half a unit of the last printed digit, and the rounding of scaling by the prefix.
-    const double allowed = written.halfStep * (1.0 + 1e-12) + std::abs(value) * 1e-15;
+    // Half a unit of the last printed digit, and the rounding of scaling by the prefix. The
+    // largest doubles cannot round up to four digits, 1.798e308 being beyond them: a whole
+    // unit there.
+    const double step = std::abs(value) > 1.797e308 ? 2.0 * written.halfStep : written.halfStep;
+    const double allowed = step * (1.0 + 1e-12) + std::abs(value) * 1e-15;
     TAMBERLO_FUZZ_CHECK(std::abs(*back - value) <= allowed,
         "a written quantity reads back within its printed precision",
         detail + ", read back as " + exact(*back) + ", allowed error " + exact(allowed));
