@@ -8,16 +8,24 @@
 //   cycle of parts that oscillate, and parts oscillate exactly when RT is above 3.8 V / k.
 // - A design that oscillates comes back from its RT and CT, and parts come back from their
 //   frequency and duty cycle, each as precisely as the arithmetic's conditioning allows.
+// - The standard-pair search ranks the pairs of a small series (E6, E12) as ranking every
+//   pair does, and the worst case over a tolerance box brackets the nominal result and
+//   every point of a grid over the box, or names a corner that stalls exactly when the
+//   lowest RT at the lowest current does.
 #include "family.h"
 #include "fuzzcheck.h"
+#include "standardparts.h"
 #include "timing.h"
+#include "worstcase.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 using namespace tamberlo;
@@ -37,11 +45,19 @@ constexpr double kRtVoltageHigh = 3.8;
 constexpr double kRtVoltageLow = 2.2;
 constexpr double kEpsilon = DBL_EPSILON;
 
+constexpr double kMaxTolerance = 0.5;
+// Scores of standard pairs within this of each other rank as equal in the search.
+constexpr double kTie = 1e-12;
+
 // The input is text, one value a field, separated by white space:
-//   FAMILY FREQUENCY_HZ DUTY_PERCENT RT_OHM CT_FARAD [CURRENT_A]
+//   FAMILY FREQUENCY_HZ DUTY_PERCENT RT_OHM CT_FARAD [CURRENT_A [SERIES [COUNT
+//   [RT_TOLERANCE CT_TOLERANCE [CURRENT_MIN_A CURRENT_MAX_A]]]]]
 // FAMILY as the command line takes it ("3842", "UC3845B"); each number as strtod reads it in
 // the C locale, hexadecimal floating point ("0x1.8p-3"), "nan" and "inf" included. Without
-// CURRENT_A, or where it is no number, the family's nominal discharge current holds.
+// CURRENT_A, or where it is no number, the family's nominal discharge current holds. SERIES
+// (E6 or E12; "-" for none) and COUNT (1 to 50) ask for the best standard pairs of the
+// design; the tolerances (fractions, 0.05 for 5 %) and the current range for the worst case
+// of the parts, by default 0 and CURRENT_A alone.
 struct Fields {
     std::vector<std::string> words;
 
@@ -54,6 +70,11 @@ struct Fields {
                 words.emplace_back(text.substr(start, end - start));
             start = end + 1;
         }
+    }
+
+    std::string word(std::size_t index) const
+    {
+        return index < words.size() ? words[index] : std::string();
     }
 
     std::optional<double> number(std::size_t index) const
@@ -205,6 +226,150 @@ void inverse(Family family, double rtOhm, double ctFarad, double currentA, bool 
         what + ", back as " + parts(back.rtOhm, back.ctFarad) + ", tolerance " + exact(tolerance));
 }
 
+struct Ranked {
+    double rtOhm;
+    double ctFarad;
+    double score;
+    double frequencyError; // |f - F| / F
+};
+
+// Every feasible pair of the series' standard values, ranked: the yardstick for the search.
+std::vector<Ranked> rankEveryPair(const PartsTarget &target, ESeries series)
+{
+    const FamilySpec &spec = familySpec(target.family);
+    std::vector<Ranked> ranked;
+    for (const double rt : standardResistorsOhm(series)) {
+        for (const double ct : standardCapacitorsFarad(series)) {
+            const OperatingPoint op
+                = operatingPoint(rt, ct, target.family, target.dischargeCurrentA);
+            if (!std::isfinite(op.frequencyHz) || !(op.dutyPercent <= target.maxDutyPercent)
+                || !(op.frequencyHz <= spec.maxFrequencyHz))
+                continue;
+            const double frequencyError
+                = std::abs(op.frequencyHz - target.frequencyHz) / target.frequencyHz;
+            const double shortfall
+                = (target.maxDutyPercent - op.dutyPercent) / target.maxDutyPercent;
+            ranked.push_back({ rt, ct, std::max(frequencyError, shortfall), frequencyError });
+        }
+    }
+    // By score, then frequency error, then RT, then CT. Scores within kTie rank as
+    // equal in the search, so that ranks compare by score within a few times that.
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        return std::tie(a.score, a.frequencyError, a.rtOhm, a.ctFarad)
+            < std::tie(b.score, b.frequencyError, b.rtOhm, b.ctFarad);
+    });
+    return ranked;
+}
+
+void standardPairs(const PartsTarget &target, ESeries series, int count)
+{
+    const FamilySpec &spec = familySpec(target.family);
+    const std::vector<StandardPair> found = bestStandardPairs(target, series, count);
+    const bool inRange = inside(target.frequencyHz, kMinFrequencyHz, spec.maxFrequencyHz)
+        && target.maxDutyPercent > 0.0 && target.maxDutyPercent < spec.maxDutyPercent
+        && inside(target.dischargeCurrentA, kMinCurrentA, kMaxCurrentA);
+    if (!inRange)
+        return;
+
+    const std::vector<Ranked> every = rankEveryPair(target, series);
+    const std::string what
+        = design(target.family, target.frequencyHz, target.maxDutyPercent, target.dischargeCurrentA)
+        + ", " + seriesName(series) + ", best " + std::to_string(count);
+    const std::size_t expected = std::min(every.size(), std::size_t(count));
+    TAMBERLO_FUZZ_CHECK(found.size() == expected, "the search finds as many pairs as there are",
+        what + ": " + std::to_string(found.size()) + " found, " + std::to_string(expected)
+            + " feasible");
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const StandardPair &pair = found[i];
+        const std::string rank = what + ", rank " + std::to_string(i + 1) + ": "
+            + parts(pair.rtOhm, pair.ctFarad) + " score " + exact(pair.score) + ", every pair's "
+            + parts(every[i].rtOhm, every[i].ctFarad) + " score " + exact(every[i].score);
+        TAMBERLO_FUZZ_CHECK(std::abs(pair.score - every[i].score) <= 4.0 * kTie,
+            "the search ranks as ranking every pair does", rank);
+        TAMBERLO_FUZZ_CHECK(
+            pair.dutyPercent <= target.maxDutyPercent && pair.frequencyHz <= spec.maxFrequencyHz,
+            "no chosen pair exceeds the maximum duty cycle or the family's frequency", rank);
+        // Where the score alone decides, the very same pair.
+        const bool alone = (i == 0 || every[i - 1].score < every[i].score - kTie)
+            && (i + 1 == every.size() || every[i + 1].score > every[i].score + kTie);
+        TAMBERLO_FUZZ_CHECK(
+            !alone || (pair.rtOhm == every[i].rtOhm && pair.ctFarad == every[i].ctFarad),
+            "a pair whose score is its own is the one ranking every pair finds", rank);
+    }
+}
+
+void worst(const ToleranceBox &box, double nominalCurrentA)
+{
+    const WorstCase result = worstCase(box);
+    const bool inRange = inside(box.rtOhm, kMinRtOhm, kMaxRtOhm)
+        && inside(box.ctFarad, kMinCtFarad, kMaxCtFarad)
+        && inside(box.rtTolerance, 0.0, kMaxTolerance)
+        && inside(box.ctTolerance, 0.0, kMaxTolerance)
+        && inside(box.dischargeCurrentMinA, kMinCurrentA, kMaxCurrentA)
+        && inside(box.dischargeCurrentMaxA, box.dischargeCurrentMinA, kMaxCurrentA)
+        && inside(nominalCurrentA, box.dischargeCurrentMinA, box.dischargeCurrentMaxA);
+    if (!inRange)
+        return;
+
+    const std::string what = std::string(familyName(box.family)) + ", "
+        + parts(box.rtOhm, box.ctFarad) + " ± " + exact(box.rtTolerance) + ", "
+        + exact(box.ctTolerance) + ", k " + exact(box.dischargeCurrentMinA) + " to "
+        + exact(box.dischargeCurrentMaxA) + " A";
+    // The lowest RT at the lowest current is the first point of the box to stall.
+    const double lowestRt = box.rtOhm * (1.0 - box.rtTolerance);
+    // Within rounding of the stall either answer may stand.
+    const double stall = kRtVoltageHigh / box.dischargeCurrentMinA;
+    const bool surelyStalls = lowestRt < stall * (1.0 - 1e-9);
+    const bool surelyOscillates = lowestRt > stall * (1.0 + 1e-9);
+    if (!result.oscillates) {
+        TAMBERLO_FUZZ_CHECK(!surelyOscillates,
+            "a box whose every point oscillates is not said to stall",
+            what + ": said to stall at " + parts(result.stalledRtOhm, 0.0) + ", k "
+                + exact(result.stalledCurrentA));
+        const OperatingPoint at = operatingPoint(result.stalledRtOhm,
+            box.ctFarad * (1.0 - box.ctTolerance), box.family, result.stalledCurrentA);
+        TAMBERLO_FUZZ_CHECK(std::isnan(at.frequencyHz), "the corner said to stall stalls",
+            what + ": said to stall at " + parts(result.stalledRtOhm, 0.0) + ", k "
+                + exact(result.stalledCurrentA) + ", which gives " + exact(at.frequencyHz) + " Hz");
+        return;
+    }
+    TAMBERLO_FUZZ_CHECK(
+        !surelyStalls, "a box with a point at or below the stall resistance stalls", what);
+    const std::string range = what + ": " + exact(result.frequencyHzMin) + " to "
+        + exact(result.frequencyHzMax) + " Hz, " + exact(result.dutyPercentMin) + " to "
+        + exact(result.dutyPercentMax) + " %";
+    TAMBERLO_FUZZ_CHECK(std::isfinite(result.frequencyHzMin) && std::isfinite(result.frequencyHzMax)
+            && std::isfinite(result.dutyPercentMin) && std::isfinite(result.dutyPercentMax)
+            && result.frequencyHzMin <= result.frequencyHzMax
+            && result.dutyPercentMin <= result.dutyPercentMax,
+        "the worst case of parts that oscillate is a finite range", range);
+
+    // The nominal parts, and a grid over the box, corners included, lie within the range.
+    const auto within = [&](double rt, double ct, double k) {
+        const OperatingPoint op = operatingPoint(rt, ct, box.family, k);
+        if (!std::isfinite(op.frequencyHz))
+            return; // k·RT rounds onto 3.8 V at the very edge of the stall
+        const double slack = 1e-12;
+        TAMBERLO_FUZZ_CHECK(op.frequencyHz >= result.frequencyHzMin * (1.0 - slack)
+                && op.frequencyHz <= result.frequencyHzMax * (1.0 + slack)
+                && op.dutyPercent >= result.dutyPercentMin * (1.0 - slack)
+                && op.dutyPercent <= result.dutyPercentMax * (1.0 + slack),
+            "the worst case brackets every point of the box",
+            range + "; " + parts(rt, ct) + ", k " + exact(k) + " gives " + exact(op.frequencyHz)
+                + " Hz, " + exact(op.dutyPercent) + " %");
+    };
+    within(box.rtOhm, box.ctFarad, nominalCurrentA);
+    constexpr int kSteps = 4;
+    for (int r = 0; r <= kSteps; ++r) {
+        const double rt = box.rtOhm * (1.0 + box.rtTolerance * (2.0 * r / kSteps - 1.0));
+        for (int c = 0; c <= kSteps; c += kSteps / 2) {
+            const double ct = box.ctFarad * (1.0 + box.ctTolerance * (2.0 * c / kSteps - 1.0));
+            for (int k = 0; k <= 1; ++k)
+                within(rt, ct, k == 0 ? box.dischargeCurrentMinA : box.dischargeCurrentMaxA);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -227,7 +392,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                  std::nextafter(*dutyPercent, HUGE_VAL) })
             forward(*family, *frequencyHz, duty, currentA, !current);
     }
-    if (const auto rtOhm = fields.number(3), ctFarad = fields.number(4); rtOhm && ctFarad)
+    const auto rtOhm = fields.number(3);
+    const auto ctFarad = fields.number(4);
+    if (rtOhm && ctFarad)
         inverse(*family, *rtOhm, *ctFarad, currentA, !current);
+
+    const std::optional<ESeries> series = parseSeries(fields.word(6));
+    const auto frequencyHz = fields.number(1);
+    const auto dutyPercent = fields.number(2);
+    // Small series only: ranking every pair of E12 is already some ten thousand pairs.
+    if (series && (*series == ESeries::E6 || *series == ESeries::E12) && frequencyHz
+        && dutyPercent) {
+        const double count = fields.number(7).value_or(1.0);
+        if (count >= 1.0 && count <= kMaxRankedPairs)
+            standardPairs({ *family, *frequencyHz, *dutyPercent, currentA }, *series, int(count));
+    }
+    if (rtOhm && ctFarad) {
+        const double lowest = fields.number(10).value_or(currentA);
+        const double highest = fields.number(11).value_or(currentA);
+        worst({ *family, *rtOhm, *ctFarad, fields.number(8).value_or(0.0),
+                  fields.number(9).value_or(0.0), lowest, highest },
+            currentA);
+    }
     return 0;
 }
