@@ -413,6 +413,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         worst({ *family, *rtOhm, *ctFarad, fields.number(8).value_or(0.0),
                   fields.number(9).value_or(0.0), lowest, highest },
             currentA);
+        // And always a box of 5 % parts on chips whose current spreads as the datasheets'
+        // 7.8 to 8.8 mA about 8.3 mA: about 6 % either way.
+        worst(
+            { *family, *rtOhm, *ctFarad, 0.05, 0.05, currentA * 0.94, currentA * 1.06 }, currentA);
     }
     return 0;
 }
