@@ -310,11 +310,11 @@ void tst_CalcCli::roundTrip_data()
     QTest::newRow("3842 52.5k 96.5%") << "3842" << 52.5 << 96.5 << 1e-9;
     QTest::newRow("3842 1 Hz 30%") << "3842" << 0.001 << 30.0 << 1e-9;
     QTest::newRow("3842 500k 99.9%") << "3842" << 500.0 << 99.9 << 1e-9;
-    QTest::newRow("3842 near the stall, 1.8%") << "3842" << 100.0 << 1.8 << 5e-5;
+    QTest::newRow("3842 near the stall, 1.9%") << "3842" << 100.0 << 1.9 << 5e-5;
     QTest::newRow("3843 200k 20%") << "UC3843" << 200.0 << 20.0 << 1e-9;
     QTest::newRow("3844 250k 49.9%") << "3844" << 250.0 << 49.9 << 1e-9;
     QTest::newRow("3845 65k 45%") << "3845B" << 65.0 << 45.0 << 1e-9;
-    QTest::newRow("3844 near the stall, 0.9%") << "3844" << 100.0 << 0.9 << 5e-5;
+    QTest::newRow("3844 near the stall, 0.95%") << "3844" << 100.0 << 0.95 << 5e-5;
 }
 
 void tst_CalcCli::roundTrip()

@@ -34,7 +34,7 @@ std::string helpEpilogue()
                        "runs at twice it, shown as \"oscillator\" (JSON \"oscillator_hz\").\n"
                        "\n"
                        "Numbers: '.' for the decimal point, an optional exponent, SI prefix\n"
-                       "(p n u µ m k M G) and unit in any case: 100k, 100 kHz, 4.7kohm, 3.3nF,\n"
+                       "(p n u µ m k M G T) and unit in any case: 100k, 100 kHz, 4.7kohm, 3.3nF,\n"
                        "1e5; RKM notation: 4k7, 3n3, 2R2, 4M7, 1p5.\n"
                        "\n"
                        "Ranges:\n"
@@ -81,8 +81,8 @@ struct Options {
     QCommandLineOption version { { QStringLiteral("v"), QStringLiteral("version") },
         QStringLiteral("Print the version, copyright and licence, and exit.") };
     QCommandLineOption chip { QStringLiteral("chip"),
-        QStringLiteral("Controller: 3842/43 (the default), 3844/45, or a part number "
-                       "UC1842 to UC3845, with or without UC and an A or B suffix."),
+        QString::fromStdString("Controller: " + acceptedFamilyNames() + ". The default is "
+            + familyName(Family::UC3842) + "."),
         QStringLiteral("CHIP") };
     QCommandLineOption freq { QStringLiteral("freq"),
         QStringLiteral("Output (switching) frequency, in Hz unless prefixed: 100k."),
@@ -115,7 +115,7 @@ struct Options {
         QStringLiteral("AMPS") };
     QCommandLineOption json { QStringLiteral("json"),
         QStringLiteral("Print one JSON object instead of a table.") };
-    // Further options are declared here, added in parser() and read in readRequest().
+    // Further options are declared here, added in addOptions() and read in readRequest().
 
     // Options that take a value, each given once at most: a second one would silently win.
     std::vector<const QCommandLineOption *> valueOptions() const
@@ -155,7 +155,7 @@ Failure parserFailure(const QCommandLineParser &parser, const Options &o, const 
             equals < 0 ? -1 : equals - (arg.startsWith(QLatin1String("--")) ? 2 : 1));
         for (const QCommandLineOption *option : { &o.help, &o.helpAll, &o.version, &o.json }) {
             if (option->names().contains(name) && equals >= 0)
-                return { kExitUsage, "--" + name.toStdString() + ": takes no value" };
+                return { kExitUsage, optionName(*option) + ": takes no value" };
         }
         for (const QCommandLineOption *option : o.valueOptions()) {
             if (option->names().contains(name) && equals < 0 && i + 1 == args.size())

@@ -36,9 +36,9 @@ struct Prefix {
 
 // What a prefix may be written as on input: µ as the micro sign or the Greek mu, and the
 // capitals of parts lists (3300P, 10K) except M, which is mega beside m, milli.
-constexpr std::array<Prefix, 13> kInputPrefixes = { { { "p", -12 }, { "P", -12 }, { "n", -9 },
+constexpr std::array<Prefix, 14> kInputPrefixes = { { { "p", -12 }, { "P", -12 }, { "n", -9 },
     { "N", -9 }, { "u", -6 }, { "U", -6 }, { "\xC2\xB5", -6 }, { "\xCE\xBC", -6 }, { "m", -3 },
-    { "k", 3 }, { "K", 3 }, { "M", 6 }, { "G", 9 } } };
+    { "k", 3 }, { "K", 3 }, { "M", 6 }, { "G", 9 }, { "T", 12 } } };
 
 // What a prefix is written as on output; no prefix at all is the empty symbol.
 constexpr std::array<Prefix, 9> kOutputPrefixes = { { { "p", -12 }, { "n", -9 }, { "\xC2\xB5", -6 },
