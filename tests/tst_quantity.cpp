@@ -218,8 +218,9 @@ void tst_Quantity::format_data()
     QTest::newRow("1 GOhm in MOhm") << 1e9 << Unit::Ohm << QString::fromUtf8("1000 M\u03A9");
     QTest::newRow("1e13 ohm takes an exponent")
         << 1e13 << Unit::Ohm << QString::fromUtf8("1.000e7 M\u03A9");
+    // Not 1.798e302: 1.798e308 is beyond the largest double and would not read back.
     QTest::newRow("largest double in ohms")
-        << kMax << Unit::Ohm << QString::fromUtf8("1.798e302 M\u03A9");
+        << kMax << Unit::Ohm << QString::fromUtf8("1.797e302 M\u03A9");
 
     QTest::newRow("1e76 Hz") << 1e76 << Unit::Hertz << "1.000e64 THz";
     QTest::newRow("1e-71 Hz") << 1e-71 << Unit::Hertz << "1.000e-59 pHz";
