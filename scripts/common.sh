@@ -53,6 +53,8 @@ ensure_locale() {
     QT5_PACKAGES=(qtbase5-dev)
     # What the benchmark of the computation is built with.
     BENCH_PACKAGES=(libbenchmark-dev)
+    # What the fuzz targets are built with: clang and its libFuzzer and sanitizer runtimes.
+    FUZZ_PACKAGES=(clang libclang-rt-dev)
     # What the end-to-end tests and the screenshot need: a real X server and its tools, and a
     # private D-Bus session with the AT-SPI bus and its Python client to read the window as a
     # screen reader does.

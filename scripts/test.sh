@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the shell scripts and the C++ layout, smoke-runs the
 # benchmarks, and builds and tests the CMake presets qt6, qt5 and qt6-sanitize with warnings
-# as errors. Ends with one line: tests: N passed, N failed, N skipped.
+# as errors, and runs each fuzz target for a minute. Ends with one line: tests: N passed, N failed, N skipped.
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-    "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
+    "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 ensure_locale "$TEST_LOCALE"
 
 passed=0
@@ -83,6 +83,21 @@ test_preset() {
     echo "--- $preset: $good passed, $bad failed, $skips skipped"
 }
 
+# fuzz_targets SECONDS: builds the libFuzzer targets with clang and runs each for SECONDS from
+# its corpus; each target counts as one test.
+fuzz_targets() {
+    local log="$results/fuzz.log"
+    echo "=== fuzz: each target for $1 seconds"
+    bash "$TAMBERLO_ROOT/scripts/fuzz.sh" "$1" 2>&1 | tee "$log" || true
+    if [[ "$(tail -n1 "$log")" =~ ^fuzz:\ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+        passed=$((passed + BASH_REMATCH[1]))
+        failed=$((failed + BASH_REMATCH[2]))
+    else
+        failed=$((failed + 1))
+        echo "--- fuzz: no summary line"
+    fi
+}
+
 # The two checks run through `check`, which shellcheck cannot follow.
 # shellcheck disable=SC2317
 lint_shell() {
@@ -109,6 +124,7 @@ check "benchmarks: smoke run" bash "$TAMBERLO_ROOT/scripts/bench.sh" --smoke
 test_preset qt6
 test_preset qt5
 test_preset qt6-sanitize
+fuzz_targets 60
 
 # Here every tool is installed, so a skipped test means something is missing.
 status=0

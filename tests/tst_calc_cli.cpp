@@ -152,6 +152,8 @@ private slots:
     void help();
     void version();
     void germanLocaleKeepsThePoint();
+    void foundByFuzzing_data();
+    void foundByFuzzing();
 
     // Standard pairs, tolerances and the stall margin.
     void topListsPairsBestFirst_data();
@@ -973,4 +975,38 @@ void tst_CalcCli::helpNamesToleranceOptions()
 }
 
 QTEST_GUILESS_MAIN(tst_CalcCli)
+// Inputs on which the request fuzz target once failed, or that the engine target found to
+// leave the model without a finite answer: each is refused on one line, and says why.
+void tst_CalcCli::foundByFuzzing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+    // exp(-td / tau) rounds to 1 where td / tau = 0.5465 * (Dmax - D) / D is below 2^-53.
+    QTest::newRow("3844 at 1 Hz, duty one step below 50 %")
+        << QStringList { "--chip", "3844", "--freq", "1", "--duty", "49.999999999999993" } << 2
+        << "--duty: 49.99999999999999 % leaves too little time to discharge CT";
+    QTest::newRow("3842 at 500 kHz, duty one step below 100 %")
+        << QStringList { "--freq", "500k", "--duty", "99.99999999999999" } << 2
+        << "--duty: 99.99999999999999 % leaves too little time to discharge CT";
+    // Bytes that are no UTF-8 arrive as U+FFFD; SOH bytes are shown escaped.
+    QTest::newRow("frequency of replacement characters and SOH bytes") << QStringList { "--chip",
+        "uc3845b", "--freq",
+        QStringLiteral("10") + QString(37, QChar(0xFFFD)) + QString(6, QChar(1))
+            + QString(15, QChar(0xFFFD)) } << 2 << QStringLiteral("\\x01");
+}
+
+void tst_CalcCli::foundByFuzzing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+    for (char c : run.err.chopped(1))
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, run.err.constData());
+    QVERIFY2(QString::fromUtf8(run.err).contains(shown), run.err.constData());
+}
+
 #include "tst_calc_cli.moc"
