@@ -25,10 +25,12 @@ ensure_packages() {
 }
 
 # What building needs, for Qt 6 and, where asked for, Qt 5 as well.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
-QT5_PACKAGES=(qtbase5-dev)
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core)
+QT5_PACKAGES=(qtbase5-dev libqt5svg5-dev)
 # What the benchmark of the computation is built with.
 BENCH_PACKAGES=(libbenchmark-dev)
+# What the chart test reads SVG charts back with.
+PLOT_PACKAGES=(librsvg2-bin)
 # What the end-to-end test and the screenshot need: a real X server and its tools.
 X11_PACKAGES=(xvfb xdotool imagemagick libx11-dev)
 # What the packaging tests need: the Windows resource compiler, the desktop and AppStream

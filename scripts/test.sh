@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-    "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
+    "${PLOT_PACKAGES[@]}" "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
 
 status=0
 
