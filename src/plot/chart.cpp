@@ -46,6 +46,8 @@ constexpr double kFamilyMaximumReach = 30.0;
 constexpr std::array<int, 3> kCtStepTenths = { 10, 22, 47 }; // 1, 2.2, 4.7
 constexpr int kStepsEachSide = 2;
 
+constexpr int kPngQuality = 80; // Qt's scale: zlib level 1
+
 const QColor kInk(0x20, 0x20, 0x20);
 const QColor kMuted(0x60, 0x60, 0x60);
 const QColor kLimitColour(0xb2, 0x18, 0x2b);
@@ -189,6 +191,52 @@ double crossing(const std::function<double(double)> &f, double a, double b, doub
     return std::sqrt(a * b);
 }
 
+// The polyline with the points left out that lie within a fraction of a pixel of the line
+// through their neighbours (Ramer-Douglas-Peucker): far fewer segments to stroke, and the
+// same picture.
+void keepFarPoints(const QPolygonF &line, int first, int last, std::vector<bool> &keep)
+{
+    constexpr double kTolerance = 0.15; // pixels
+    if (last - first < 2)
+        return;
+    const QPointF a = line[first];
+    const QPointF b = line[last];
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    int farthest = first;
+    double distance = 0.0;
+    for (int i = first + 1; i < last; ++i) {
+        const QPointF p = line[i];
+        const double d = length > 0.0
+            ? std::abs((b.x() - a.x()) * (a.y() - p.y()) - (a.x() - p.x()) * (b.y() - a.y()))
+                / length
+            : std::hypot(p.x() - a.x(), p.y() - a.y());
+        if (d > distance) {
+            distance = d;
+            farthest = i;
+        }
+    }
+    if (distance <= kTolerance)
+        return;
+    keep[std::size_t(farthest)] = true;
+    keepFarPoints(line, first, farthest, keep);
+    keepFarPoints(line, farthest, last, keep);
+}
+
+QPolygonF simplified(const QPolygonF &line)
+{
+    if (line.size() < 3)
+        return line;
+    std::vector<bool> keep(std::size_t(line.size()), false);
+    keep.front() = true;
+    keep.back() = true;
+    keepFarPoints(line, 0, int(line.size()) - 1, keep);
+    QPolygonF kept;
+    for (int i = 0; i < line.size(); ++i)
+        if (keep[std::size_t(i)])
+            kept << line[i];
+    return kept;
+}
+
 // A curve of frequency against RT, as polylines within the panel's frequency range: where
 // the curve leaves the range it is cut at the exact crossing with the panel's edge.
 std::vector<QPolygonF> frequencyCurve(
@@ -223,14 +271,14 @@ std::vector<QPolygonF> frequencyCurve(
                 = value > layout.frequencyMaxHz ? layout.frequencyMaxHz : layout.frequencyMinHz;
             const double at = crossing(f, previousRt, rt, edge);
             line << QPointF(layout.x(at), layout.yFrequency(edge));
-            lines.push_back(line);
+            lines.push_back(simplified(line));
             line.clear();
         }
         previousRt = rt;
         previousF = value;
     }
     if (line.size() > 1)
-        lines.push_back(line);
+        lines.push_back(simplified(line));
     return lines;
 }
 
@@ -244,7 +292,7 @@ QPolygonF dutyCurve(const ChartData &data, const ChartLayout &layout, double sta
         if (rt > stallOhm && std::isfinite(duty))
             line << QPointF(layout.x(rt), layout.yDuty(duty));
     }
-    return line;
+    return simplified(line);
 }
 
 // Grid values of a logarithmic axis: 1..9 × 10^n, with the decades, and 2 and 5 where the
@@ -813,6 +861,8 @@ QByteArray renderChart(const ChartData &data, ChartFormat format)
         paintChart(painter, data, layout);
         painter.end();
         QImageWriter writer(&buffer, "png");
+        // Fast deflate: a few per cent larger, in half the time.
+        writer.setQuality(kPngQuality);
         writer.write(image);
     }
     return bytes;
