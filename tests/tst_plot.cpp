@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -204,6 +207,63 @@ QImage pixelsOf(const QByteArray &bytes, ChartFormat format)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// tamberlo-calc as a script runs it.
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run calc(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The program must find its own way without a display.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAMBERLO_CALC), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The chart's data as the JSON answer gives it, for the positions its axes give.
+ChartData chartOfJson(const QJsonObject &json, bool fromParts)
+{
+    const Family family = json.value(QStringLiteral("chip")).toString() == QLatin1String("3844/45")
+        ? Family::UC3844
+        : Family::UC3842;
+    ChartData data;
+    data.family = family;
+    data.dischargeCurrentA = nominalCurrent(family);
+    data.frequencyHz = json.value(QStringLiteral("frequency_hz")).toDouble();
+    data.dutyPercent = json.value(QStringLiteral("duty_percent")).toDouble();
+    data.rtOhm = json.value(QStringLiteral("rt_ohm")).toDouble();
+    data.ctFarad = json.value(QStringLiteral("ct_farad")).toDouble();
+    data.fromParts = fromParts;
+    const QJsonObject standard = json.value(QStringLiteral("standard")).toObject();
+    if (!standard.isEmpty()) {
+        data.seriesName = standard.value(QStringLiteral("series")).toString().toStdString();
+        data.standardPairs.push_back({ standard.value(QStringLiteral("rt_ohm")).toDouble(),
+            standard.value(QStringLiteral("ct_farad")).toDouble(),
+            standard.value(QStringLiteral("frequency_hz")).toDouble(),
+            standard.value(QStringLiteral("duty_percent")).toDouble() });
+    }
+    return data;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Design)
@@ -230,6 +290,15 @@ private slots:
     void writeReplacesTheFile();
     void unwritablePathLeavesNothing_data();
     void unwritablePathLeavesNothing();
+    void commandDrawsTheChart_data();
+    void commandDrawsTheChart();
+    void sameCommandSameFile_data();
+    void sameCommandSameFile();
+    void commandWithUnwritablePath_data();
+    void commandWithUnwritablePath();
+    void commandWithoutChartFormat_data();
+    void commandWithoutChartFormat();
+    void noChartWithoutAnswer();
 };
 
 void tst_Plot::init()
@@ -666,6 +735,183 @@ void tst_Plot::unwritablePathLeavesNothing()
         QVERIFY(QDir(target).isEmpty());
     if (where == QLatin1String("read-only"))
         QVERIFY(QDir(base.filePath(QStringLiteral("locked"))).isEmpty());
+}
+
+void tst_Plot::commandDrawsTheChart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+
+    const QStringList forward3842 { "--freq", "100k", "--duty", "50" };
+    const QStringList forward3844 { "--chip", "UC3845", "--freq", "50k", "--duty", "25" };
+    const QStringList inverse3842 { "--rt", "10k", "--ct", "3n3" };
+    const QStringList inverse3844 { "--chip", "3844/45", "--rt", "4k7", "--ct", "2n2" };
+    const QStringList fast3844 { "--chip", "3844", "--rt", "1k", "--ct", "100p" };
+    const QStringList e24 = forward3842 + QStringList { "--series", "E24" };
+    const QStringList e12 { "--chip", "3844", "--freq", "100k", "--duty", "45", "--series", "E12" };
+    const QStringList e96 { "--freq", "52k", "--duty", "90", "--series", "E96" };
+    QTest::newRow("3842 forward, png") << forward3842 << "chart.png";
+    QTest::newRow("3842 forward, svg") << forward3842 << "chart.svg";
+    QTest::newRow("3845 forward, png") << forward3844 << "chart.png";
+    QTest::newRow("3845 forward, svg") << forward3844 << "CHART.SVG";
+    QTest::newRow("3842 inverse, png") << inverse3842 << "chart.png";
+    QTest::newRow("3844 inverse, svg") << inverse3844 << "chart.svg";
+    QTest::newRow("3844 inverse above the family's maximum, png") << fast3844 << "chart.png";
+    QTest::newRow("3842 E24, png") << e24 << "chart.png";
+    QTest::newRow("3842 E24, svg") << e24 << "chart.svg";
+    QTest::newRow("3844 E12, png") << e12 << "chart.png";
+    QTest::newRow("3842 E96 at 90 %, svg") << e96 << "chart.svg";
+}
+
+void tst_Plot::commandDrawsTheChart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(file);
+    const Run run = calc(arguments + QStringList { "--json", "--plot", path });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QVERIFY(!json.isEmpty());
+    // Qt's own messages stay off stderr; only the answer's warnings are there.
+    const int warnings = json.value(QStringLiteral("warnings")).toArray().size();
+    QCOMPARE(run.err.count('\n'), warnings);
+    QVERIFY(!run.err.contains("QStandardPaths"));
+
+    const QByteArray bytes = contentsOf(path);
+    const ChartFormat format = file.endsWith(QLatin1String("png"), Qt::CaseInsensitive)
+        ? ChartFormat::Png
+        : ChartFormat::Svg;
+    if (format == ChartFormat::Svg) {
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    }
+    const QImage image = pixelsOf(bytes, format);
+    QCOMPARE(image.size(), QSize(kChartWidth, kChartHeight));
+
+    const ChartData data = chartOfJson(json, arguments.contains(QStringLiteral("--rt")));
+    const ChartLayout layout = chartLayout(data);
+    const auto markAt = [&](const QPointF &expected, unsigned colour) {
+        const std::optional<QPointF> mark = centreOf(image, expected, 12, colour);
+        return mark && QLineF(*mark, expected).length() <= 1.0;
+    };
+    QVERIFY(markAt(
+        QPointF(layout.x(data.rtOhm), layout.yFrequency(data.frequencyHz)), kDesignMarkColour));
+    QVERIFY(
+        markAt(QPointF(layout.x(data.rtOhm), layout.yDuty(data.dutyPercent)), kDesignMarkColour));
+    for (const ChartPair &pair : data.standardPairs) {
+        QVERIFY(markAt(
+            QPointF(layout.x(pair.rtOhm), layout.yFrequency(pair.frequencyHz)), kBestPairColour));
+        QVERIFY(
+            markAt(QPointF(layout.x(pair.rtOhm), layout.yDuty(pair.dutyPercent)), kBestPairColour));
+        break; // the best pair only: the others are hollow marks
+    }
+    // The design's curve where the equations put it, at twice its RT.
+    const double rt = 2.0 * data.rtOhm;
+    const double f = modelFrequency(data.family, data.dischargeCurrentA, rt, data.ctFarad);
+    QVERIFY(hasRowNear(rowsOf(image, layout.x(rt), layout.frequencyPanel, kDesignCurveColour),
+        layout.yFrequency(f)));
+    QVERIFY(hasRowNear(rowsOf(image, layout.x(rt), layout.dutyPanel, kDesignCurveColour),
+        layout.yDuty(modelDuty(data.family, data.dischargeCurrentA, rt))));
+}
+
+void tst_Plot::sameCommandSameFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("png") << QStringList { "--freq", "100k", "--duty", "50", "--plot", "c.png" };
+    QTest::newRow("svg with E24") << QStringList { "--freq", "100k", "--duty", "50", "--series",
+        "E24", "--plot", "c.svg" };
+    QTest::newRow("3845 parts, png")
+        << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2", "--plot", "c.png" };
+}
+
+void tst_Plot::sameCommandSameFile()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QVERIFY(first.isValid() && second.isValid());
+    QByteArray bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        QStringList args = arguments;
+        args.last() = (i == 0 ? first : second).filePath(args.last());
+        QCOMPARE(calc(args).exitCode, 0);
+        bytes[i] = contentsOf(args.last());
+    }
+    QVERIFY(!bytes[0].isEmpty());
+    QVERIFY(bytes[0] == bytes[1]);
+}
+
+void tst_Plot::commandWithUnwritablePath_data()
+{
+    QTest::addColumn<QString>("path"); // relative to a fresh folder, unless absolute
+    QTest::addColumn<bool>("folderAtPath");
+    QTest::newRow("missing folder, png") << "missing/chart.png" << false;
+    QTest::newRow("missing folder, svg") << "missing/chart.svg" << false;
+    QTest::newRow("a folder at the path") << "chart.png" << true;
+#ifdef Q_OS_LINUX
+    QTest::newRow("read-only file system") << "/proc/tamberlo-chart.svg" << false;
+#endif
+}
+
+void tst_Plot::commandWithUnwritablePath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, folderAtPath);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = QDir::isAbsolutePath(path) ? path : dir.filePath(path);
+    if (folderAtPath)
+        QVERIFY(QDir().mkpath(target));
+
+    const Run run = calc({ "--freq", "100k", "--duty", "50", "--plot", target });
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.startsWith("tamberlo-calc: --plot: cannot write"));
+    QVERIFY(run.out.contains("722.9"));
+    if (folderAtPath)
+        QVERIFY(QDir(target).isEmpty());
+    else
+        QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        folderAtPath ? QStringList { path } : QStringList {});
+}
+
+void tst_Plot::commandWithoutChartFormat_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("pdf") << "chart.pdf";
+    QTest::newRow("jpeg") << "chart.jpeg";
+    QTest::newRow("no suffix") << "chart";
+    QTest::newRow("empty") << "";
+}
+
+void tst_Plot::commandWithoutChartFormat()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = file.isEmpty() ? file : dir.filePath(file);
+    const Run run = calc({ "--freq", "100k", "--duty", "50", "--plot", path });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.startsWith("tamberlo-calc: --plot: "));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void tst_Plot::noChartWithoutAnswer()
+{
+    // Parts that cannot oscillate: no answer, so no chart either.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("chart.png"));
+    const Run run = calc({ "--rt", "400", "--ct", "1n", "--plot", path });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_MAIN(tst_Plot)

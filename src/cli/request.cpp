@@ -8,6 +8,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#ifdef TAMBERLO_PLOT
+#include "chartformat.h"
+#endif
+
 #include <cmath>
 
 namespace tamberlo::cli {
@@ -45,7 +49,9 @@ std::string helpEpilogue()
           "\n"
           "Examples:\n"
           "  tamberlo-calc --freq 100k --duty 50          RT and CT for a design\n"
-          "  tamberlo-calc --chip 3845 --rt 4k7 --ct 2n2  what these parts give\n";
+          "  tamberlo-calc --chip 3845 --rt 4k7 --ct 2n2  what these parts give\n"
+          "  tamberlo-calc --freq 100k --duty 50 --plot design.svg\n"
+          "                                               the same, and the design on a chart\n";
 }
 
 std::string versionText()
@@ -91,12 +97,16 @@ struct Options {
         QStringLiteral("SERIES") };
     QCommandLineOption json { QStringLiteral("json"),
         QStringLiteral("Print one JSON object instead of a table.") };
+    QCommandLineOption plot { QStringLiteral("plot"),
+        QStringLiteral("Also draw the design on a chart of frequency and duty cycle against "
+                       "RT, into FILE: .svg or .png."),
+        QStringLiteral("FILE") };
     // Further options are declared here, added in parser() and read in readRequest().
 
     // Options that take a value, each given once at most: a second one would silently win.
     std::vector<const QCommandLineOption *> valueOptions() const
     {
-        return { &chip, &freq, &duty, &rt, &ct, &series };
+        return { &chip, &freq, &duty, &rt, &ct, &series, &plot };
     }
 
     Options() { helpAll.setFlags(QCommandLineOption::HiddenFromHelp); }
@@ -105,8 +115,8 @@ struct Options {
 void addOptions(QCommandLineParser &parser, const Options &o)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions(
-        { o.help, o.helpAll, o.version, o.chip, o.freq, o.duty, o.rt, o.ct, o.series, o.json });
+    parser.addOptions({ o.help, o.helpAll, o.version, o.chip, o.freq, o.duty, o.rt, o.ct, o.series,
+        o.json, o.plot });
 }
 
 // Qt's parser says what failed in its own words; say it in the tool's: the option first.
@@ -248,6 +258,17 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
                     + " (use E6, E12, E24, E48, E96 or E192)" };
     }
     request.json = parser.isSet(o.json);
+    if (parser.isSet(o.plot)) {
+        const QString path = parser.value(o.plot);
+#ifdef TAMBERLO_PLOT
+        if (!plot::chartFormatForPath(path))
+            return Failure { kExitUsage,
+                "--plot: " + quoted(path.toStdString()) + " does not end in .svg or .png" };
+        request.plotPath = path.toStdString();
+#else
+        return Failure { kExitUsage, "--plot: not available in this build" };
+#endif
+    }
 
     const bool forward = parser.isSet(o.freq) || parser.isSet(o.duty);
     const bool inverse = parser.isSet(o.rt) || parser.isSet(o.ct);

@@ -37,6 +37,7 @@ struct Request {
     double ctFarad = 0.0; // Inverse
     std::optional<ESeries> series; // Forward: also the nearest standard parts
     bool json = false;
+    std::optional<std::string> plotPath; // Forward and Inverse: also draw the chart, .svg or .png
 };
 
 // The ranges the inputs are read in. Wide enough for every real design, narrow enough that

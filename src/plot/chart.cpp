@@ -7,7 +7,6 @@
 #include "timing.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -743,19 +742,6 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
 }
 
 } // namespace
-
-std::optional<ChartFormat> chartFormatForPath(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    // A name, then the suffix: ".png" alone is a hidden file without one.
-    if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).completeBaseName().isEmpty())
-        return std::nullopt;
-    if (suffix == QLatin1String("svg"))
-        return ChartFormat::Svg;
-    if (suffix == QLatin1String("png"))
-        return ChartFormat::Png;
-    return std::nullopt;
-}
 
 double ChartLayout::x(double rtOhm) const
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chartformat.h"
 #include "family.h"
 
 #include <QByteArray>
@@ -46,11 +47,6 @@ struct ChartData {
     std::vector<ChartPair> standardPairs; // best first
     std::optional<WorstCaseBox> worstCase;
 };
-
-enum class ChartFormat { Svg, Png };
-
-// The format a file name asks for: ".svg" or ".png", in any case; nothing otherwise.
-std::optional<ChartFormat> chartFormatForPath(const QString &path);
 
 inline constexpr int kChartWidth = 1200;
 inline constexpr int kChartHeight = 900;
