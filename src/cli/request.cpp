@@ -50,8 +50,11 @@ std::string helpEpilogue()
           "Examples:\n"
           "  tamberlo-calc --freq 100k --duty 50          RT and CT for a design\n"
           "  tamberlo-calc --chip 3845 --rt 4k7 --ct 2n2  what these parts give\n"
+#ifdef TAMBERLO_PLOT
           "  tamberlo-calc --freq 100k --duty 50 --plot design.svg\n"
-          "                                               the same, and the design on a chart\n";
+          "                                               the same, and the design on a chart\n"
+#endif
+        ;
 }
 
 std::string versionText()
@@ -109,7 +112,13 @@ struct Options {
         return { &chip, &freq, &duty, &rt, &ct, &series, &plot };
     }
 
-    Options() { helpAll.setFlags(QCommandLineOption::HiddenFromHelp); }
+    Options()
+    {
+        helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+#ifndef TAMBERLO_PLOT
+        plot.setFlags(QCommandLineOption::HiddenFromHelp); // read only to say it is missing
+#endif
+    }
 };
 
 void addOptions(QCommandLineParser &parser, const Options &o)

@@ -294,29 +294,60 @@ QPolygonF dutyCurve(const ChartData &data, const ChartLayout &layout, double sta
     return simplified(line);
 }
 
-// Grid values of a logarithmic axis: 1..9 × 10^n, with the decades, and 2 and 5 where the
-// axis spans few decades, labelled.
+// Grid values of a logarithmic axis: 1..9 × 10^n, ranked for their labels: the decades
+// first, then 2 and 5, then the rest.
 struct Tick {
     double value;
     int mantissa; // 1..9
     int exponent;
-    bool labelled;
+    int rank; // 0, 1, 2
 };
 
 std::vector<Tick> logTicks(double low, double high)
 {
-    const double decades = std::log10(high / low);
     std::vector<Tick> ticks;
     for (int e = int(std::floor(std::log10(low))); e <= int(std::ceil(std::log10(high))); ++e) {
         for (int m = 1; m <= 9; ++m) {
             const double value = m * std::pow(10.0, e);
             if (value < low * (1 - 1e-9) || value > high * (1 + 1e-9))
                 continue;
-            const bool labelled = m == 1 || (decades <= 2.5 && (m == 2 || m == 5));
-            ticks.push_back({ value, m, e, labelled });
+            ticks.push_back({ value, m, e, m == 1 ? 0 : (m == 2 || m == 5) ? 1 : 2 });
         }
     }
     return ticks;
+}
+
+// The ticks that get a label: by rank, each where it keeps clear of those already placed.
+// position gives a tick's place along the axis, extent its label's length along it.
+std::vector<Tick> labelledTicks(const std::vector<Tick> &ticks,
+    const std::function<double(const Tick &)> &position,
+    const std::function<double(const Tick &)> &extent)
+{
+    constexpr double kGap = 14.0;
+    std::vector<Tick> placed;
+    for (int rank = 0; rank <= 2; ++rank) {
+        bool all = true;
+        std::vector<Tick> more;
+        for (const Tick &tick : ticks) {
+            if (tick.rank != rank)
+                continue;
+            const double p = position(tick);
+            const double half = extent(tick) / 2 + kGap / 2;
+            const bool clear = std::all_of(placed.begin(), placed.end(), [&](const Tick &other) {
+                return std::abs(position(other) - p) >= half + extent(other) / 2 + kGap / 2;
+            });
+            if (clear)
+                more.push_back(tick);
+            else
+                all = false;
+        }
+        // Beyond the decades a rank is labelled whole or not at all, so that the labels stay
+        // evenly spread.
+        if (!all && rank > 0)
+            break;
+        placed.insert(placed.end(), more.begin(), more.end());
+    }
+    return placed;
 }
 
 QFont chartFont(double pixelSize, bool bold = false)
@@ -451,7 +482,7 @@ void drawGrid(QPainter &painter, const QRectF &panel, const std::vector<Tick> &t
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const Tick &tick : ticks) {
         const QColor colour = tick.mantissa == 1 ? rgb(kDecadeGridColour)
-            : tick.labelled                      ? kLabelledGridColour
+            : tick.rank == 1                     ? kLabelledGridColour
                                                  : kMinorGridColour;
         painter.setPen(QPen(colour, 0));
         const double p = position(tick.value);
@@ -689,29 +720,37 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
     // Tick labels and axis titles.
     painter.setPen(kInk);
     painter.setFont(chartFont(13));
-    for (const Tick &tick : fTicks)
-        if (tick.labelled)
-            drawText(painter, QPointF(fp.left() - 8, yf(tick.value)),
-                exactLabel(tick.mantissa * 10, tick.exponent - 1, "Hz"),
-                Qt::AlignRight | Qt::AlignVCenter);
+    const QFontMetricsF metrics(painter.font());
+    const auto label = [](const Tick &tick, const char *unit) {
+        return exactLabel(tick.mantissa * 10, tick.exponent - 1, unit);
+    };
+    const auto height = [&](const Tick &) {
+        return metrics.height();
+    };
+    const auto yTick = [&](const Tick &tick) {
+        return yf(tick.value);
+    };
+    for (const Tick &tick : labelledTicks(fTicks, yTick, height))
+        drawText(painter, QPointF(fp.left() - 8, yf(tick.value)), label(tick, "Hz"),
+            Qt::AlignRight | Qt::AlignVCenter);
     for (const Tick &tick : dutyTicks)
         drawText(painter, QPointF(dp.left() - 8, layout.yDuty(tick.value)),
             QStringLiteral("%1 %").arg(int(tick.value)), Qt::AlignRight | Qt::AlignVCenter);
-    for (const Tick &tick : rtTicks)
-        if (tick.labelled)
-            drawText(painter, QPointF(x(tick.value), dp.bottom() + 6),
-                exactLabel(tick.mantissa * 10, tick.exponent - 1, "\xCE\xA9"),
-                Qt::AlignHCenter | Qt::AlignTop);
+    const char *const ohm = "\xCE\xA9";
+    for (const Tick &tick : labelledTicks(
+             rtTicks, [&](const Tick &tick) { return x(tick.value); },
+             [&](const Tick &tick) { return metrics.horizontalAdvance(label(tick, ohm)); }))
+        drawText(painter, QPointF(x(tick.value), dp.bottom() + 6), label(tick, ohm),
+            Qt::AlignHCenter | Qt::AlignTop);
     if (halved) {
         // The datasheets give the oscillator's frequency: twice the switching frequency.
-        for (const Tick &tick :
-            logTicks(2.0 * layout.frequencyMinHz, 2.0 * layout.frequencyMaxHz)) {
-            if (!tick.labelled)
-                continue;
+        const std::vector<Tick> oscillatorTicks
+            = logTicks(2.0 * layout.frequencyMinHz, 2.0 * layout.frequencyMaxHz);
+        for (const Tick &tick : labelledTicks(
+                 oscillatorTicks, [&](const Tick &tick) { return yf(tick.value / 2.0); }, height)) {
             const double y = yf(tick.value / 2.0);
             painter.drawLine(QPointF(fp.right(), y), QPointF(fp.right() + 5, y));
-            drawText(painter, QPointF(fp.right() + 8, y),
-                exactLabel(tick.mantissa * 10, tick.exponent - 1, "Hz"),
+            drawText(painter, QPointF(fp.right() + 8, y), label(tick, "Hz"),
                 Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
