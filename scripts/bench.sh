@@ -30,11 +30,15 @@ echo "=== 1. The computation"
 "$bench/bench_timing" --benchmark_color=false "${timing_args[@]}"
 
 echo
-echo "=== 2. Keystroke to result"
+echo "=== 2. The best standard pair"
+"$bench/bench_standardparts" --benchmark_color=false "${timing_args[@]}"
+
+echo
+echo "=== 3. Keystroke to result"
 QT_QPA_PLATFORM=offscreen "$bench/bench_keystroke" "$keys"
 
 echo
-echo "=== 3. Start-up"
+echo "=== 4. Start-up"
 "$bench/bench_startup" "$bench/startup_probe" "$runs" offscreen xcb
 
 if [ -x "$bench/bench_chart" ]; then

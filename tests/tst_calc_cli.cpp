@@ -161,7 +161,17 @@ void tst_CalcCli::workedExampleJsonIsTheModelsDoubles()
     const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
         QStringLiteral("--duty"), QStringLiteral("50"), QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out,
+    // k·RT is 6.0 V here: RT lies 6.0 / 3.8 - 1 above the stall resistance.
+    QByteArray out = run.out;
+    const QByteArray marginKey = ",\"stall_margin_percent\":";
+    const int margin = out.indexOf(marginKey);
+    QVERIFY(margin > 0);
+    const int marginEnd = out.indexOf(',', margin + 1);
+    QVERIFY(close(out.mid(margin + marginKey.size(), marginEnd - margin - marginKey.size())
+                      .toDouble(),
+        100.0 * (6.0 / 3.8 - 1.0), 1e-13));
+    out.remove(margin, marginEnd - margin);
+    QCOMPARE(out,
         QByteArray("{\"chip\":\"3842/43\",\"ct_farad\":1.2655285544553756e-08,\"duty_percent\":50,"
                    "\"frequency_hz\":100000,\"oscillator_hz\":100000,"
                    "\"rt_ohm\":722.8915662650602,\"warnings\":[]}\n"));
@@ -253,11 +263,11 @@ void tst_CalcCli::table()
                           "duty cycle      50.00 %\n"
                           "RT              722.9 \u03A9\n"
                           "CT              12.66 nF\n"
-                          "E24 RT          680.0 \u03A9 or 750.0 \u03A9\n"
-                          "E24 CT          12.00 nF or 13.00 nF\n"
-                          "E24 choice      RT 750.0 \u03A9, CT 13.00 nF\n"
-                          "  frequency     97.38 kHz, -2.62 %\n"
-                          "  duty cycle    51.89 %, +3.78 %\n"));
+                          "stall margin    57.89 % above 457.8 \u03A9\n"
+                          "E24 pairs       RT        CT        frequency  error    duty     error "
+                          "   stall margin\n"
+                          "  1             680.0 \u03A9   13.00 nF  96.58 kHz  -3.42 %  46.66 %  "
+                          "-6.67 %  48.53 %\n"));
 }
 
 // The 3844/45's oscillator runs at twice its output frequency; the 3842/43's at it.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line calculator's model: the inverse of the timing model, the IEC 60063
-// series and the choice of standard parts, and reading and writing quantities.
+// series, and reading and writing quantities.
 #include "eseries.h"
 #include "quantity.h"
 #include "timing.h"
@@ -25,10 +25,10 @@ private slots:
     void stallResistance();
     void seriesTables_data();
     void seriesTables();
+    void seriesValuesAreDecimalValues_data();
+    void seriesValuesAreDecimalValues();
     void neighbours_data();
     void neighbours();
-    void choiceIsBestOfFour_data();
-    void choiceIsBestOfFour();
     void parse_data();
     void parse();
     void format_data();
@@ -138,6 +138,46 @@ void tst_CalcModel::seriesTables()
     QCOMPARE(parseSeries(seriesName(series)), std::optional<ESeries>(series));
 }
 
+void tst_CalcModel::seriesValuesAreDecimalValues_data()
+{
+    QTest::addColumn<ESeries>("series");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QStringList>("first");
+    QTest::newRow("E12 resistors, 10 ohm to 10 Mohm")
+        << ESeries::E12 << 1 << 7 << QStringList { "10", "12", "15", "18" };
+    QTest::newRow("E24 capacitors, 1 pF to 1 mF")
+        << ESeries::E24 << -12 << -3 << QStringList { "1e-12", "1.1e-12", "1.2e-12", "1.3e-12" };
+    QTest::newRow("E192 capacitors, 1 pF to 1 mF")
+        << ESeries::E192 << -12 << -3
+        << QStringList { "1e-12", "1.01e-12", "1.02e-12", "1.04e-12" };
+    QTest::newRow("E6, one decade")
+        << ESeries::E6 << 0 << 1 << QStringList { "1", "1.5", "2.2", "3.3", "4.7", "6.8", "10" };
+}
+
+// Each value is the double that its decimal text reads as: 4.7 kohm is 4700, 3.3 nF is 3.3e-9.
+void tst_CalcModel::seriesValuesAreDecimalValues()
+{
+    QFETCH(ESeries, series);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QStringList, first);
+    const std::vector<double> values = seriesValues(series, lowest, highest);
+    const std::vector<double> &decade = seriesDecade(series);
+    QCOMPARE(values.size(), decade.size() * std::size_t(highest - lowest) + 1);
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(values[std::size_t(i)], first[i].toDouble());
+    std::size_t i = 0;
+    for (int exponent = lowest; exponent < highest; ++exponent) {
+        for (double mantissa : decade) {
+            const QString text
+                = QString::number(mantissa, 'g', 3) + QLatin1Char('e') + QString::number(exponent);
+            QCOMPARE(values[i++], text.toDouble());
+        }
+    }
+    QCOMPARE(values.back(), (QStringLiteral("1e") + QString::number(highest)).toDouble());
+}
+
 void tst_CalcModel::neighbours_data()
 {
     QTest::addColumn<ESeries>("series");
@@ -163,59 +203,6 @@ void tst_CalcModel::neighbours()
     const Neighbours n = standardNeighbours(value, series);
     QVERIFY2(std::abs(n.below - below) <= 1e-12 * below, qPrintable(QString::number(n.below)));
     QVERIFY2(std::abs(n.above - above) <= 1e-12 * above, qPrintable(QString::number(n.above)));
-}
-
-void tst_CalcModel::choiceIsBestOfFour_data()
-{
-    QTest::addColumn<Family>("chip");
-    QTest::addColumn<double>("frequencyKHz");
-    QTest::addColumn<double>("duty");
-    QTest::addColumn<ESeries>("series");
-    QTest::newRow("3842 100k 50% E24") << Family::UC3842 << 100.0 << 50.0 << ESeries::E24;
-    QTest::newRow("3842 100k 50% E6") << Family::UC3842 << 100.0 << 50.0 << ESeries::E6;
-    QTest::newRow("3842 52k 96% E96") << Family::UC3842 << 52.0 << 96.0 << ESeries::E96;
-    QTest::newRow("3844 250k 40% E12") << Family::UC3844 << 250.0 << 40.0 << ESeries::E12;
-    QTest::newRow("3844 50k 25% E192") << Family::UC3844 << 50.0 << 25.0 << ESeries::E192;
-    // RT 0.458 kOhm: its lower E6 neighbour (330 ohm) cannot oscillate.
-    QTest::newRow("3842 100k 1%, lower RT stalls") << Family::UC3842 << 100.0 << 1.0 << ESeries::E6;
-}
-
-void tst_CalcModel::choiceIsBestOfFour()
-{
-    QFETCH(Family, chip);
-    QFETCH(double, frequencyKHz);
-    QFETCH(double, duty);
-    QFETCH(ESeries, series);
-    const TimingParts parts = computeTiming(frequencyKHz * 1000.0, duty, chip);
-    const double rt = parts.rtOhm;
-    const double ct = parts.ctFarad;
-    const double target = frequencyKHz * 1e3;
-    const std::optional<StandardChoice> choice
-        = chooseStandardParts(rt, ct, target, duty, chip, series);
-    QVERIFY(choice);
-
-    const Neighbours rts = standardNeighbours(rt, series);
-    const Neighbours cts = standardNeighbours(ct, series);
-    QCOMPARE(choice->rt.below, rts.below);
-    QCOMPARE(choice->ct.above, cts.above);
-    QVERIFY(choice->rtOhm == rts.below || choice->rtOhm == rts.above);
-    QVERIFY(choice->ctFarad == cts.below || choice->ctFarad == cts.above);
-    const OperatingPoint chosen = operatingPoint(choice->rtOhm, choice->ctFarad, chip);
-    QCOMPARE(choice->frequencyHz, chosen.frequencyHz);
-    QCOMPARE(choice->dutyPercent, chosen.dutyPercent);
-    for (double r : { rts.below, rts.above }) {
-        for (double c : { cts.below, cts.above }) {
-            const OperatingPoint op = operatingPoint(r, c, chip);
-            if (std::isnan(op.frequencyHz))
-                continue;
-            const double error = std::abs(op.frequencyHz - target);
-            const double best = std::abs(choice->frequencyHz - target);
-            QVERIFY2(error > best
-                    || (error == best
-                        && std::abs(op.dutyPercent - duty) >= std::abs(choice->dutyPercent - duty)),
-                qPrintable(QStringLiteral("RT %1, CT %2 is closer").arg(r).arg(c)));
-        }
-    }
 }
 
 void tst_CalcModel::parse_data()

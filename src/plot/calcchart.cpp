@@ -11,17 +11,25 @@ ChartData chartData(const cli::Request &request, const cli::Result &result)
 {
     ChartData data;
     data.family = result.family;
-    data.dischargeCurrentA = familySpec(result.family).dischargeCurrentA;
+    data.dischargeCurrentA = cli::nominalCurrentA(request);
     data.frequencyHz = result.frequencyHz;
     data.dutyPercent = result.dutyPercent;
     data.rtOhm = result.rtOhm;
     data.ctFarad = result.ctFarad;
     data.fromParts = request.mode == cli::Mode::Inverse;
-    if (request.series && result.standard) {
+    if (request.series)
         data.seriesName = seriesName(*request.series);
-        const StandardChoice &best = *result.standard;
-        data.standardPairs.push_back(
-            { best.rtOhm, best.ctFarad, best.frequencyHz, best.dutyPercent });
+    for (const cli::RankedPair &ranked : result.standard)
+        data.standardPairs.push_back({ ranked.pair.rtOhm, ranked.pair.ctFarad,
+            ranked.pair.frequencyHz, ranked.pair.dutyPercent });
+    if (result.worstCase) {
+        // The box spans the built RT's tolerance; its frequency and duty cycle span the whole
+        // box of RT, CT and discharge current.
+        const cli::WorstCaseResult &worst = *result.worstCase;
+        const double rtTolerance = request.rtTolerancePercent.value_or(0.0) / 100.0;
+        data.worstCase = WorstCaseBox { worst.rtOhm * (1.0 - rtTolerance),
+            worst.rtOhm * (1.0 + rtTolerance), worst.range.frequencyHzMin,
+            worst.range.frequencyHzMax, worst.range.dutyPercentMin, worst.range.dutyPercentMax };
     }
     return data;
 }
