@@ -240,7 +240,7 @@ QByteArray contentsOf(const QString &path)
 }
 
 // The chart's data as the JSON answer gives it, for the positions its axes give.
-ChartData chartOfJson(const QJsonObject &json, bool fromParts)
+ChartData chartOfJson(const QJsonObject &json, bool fromParts, double rtTolerance)
 {
     const Family family = json.value(QStringLiteral("chip")).toString() == QLatin1String("3844/45")
         ? Family::UC3844
@@ -253,13 +253,26 @@ ChartData chartOfJson(const QJsonObject &json, bool fromParts)
     data.rtOhm = json.value(QStringLiteral("rt_ohm")).toDouble();
     data.ctFarad = json.value(QStringLiteral("ct_farad")).toDouble();
     data.fromParts = fromParts;
+    const auto pairOfJson = [](const QJsonObject &pair) {
+        return ChartPair { pair.value(QStringLiteral("rt_ohm")).toDouble(),
+            pair.value(QStringLiteral("ct_farad")).toDouble(),
+            pair.value(QStringLiteral("frequency_hz")).toDouble(),
+            pair.value(QStringLiteral("duty_percent")).toDouble() };
+    };
     const QJsonObject standard = json.value(QStringLiteral("standard")).toObject();
     if (!standard.isEmpty()) {
         data.seriesName = standard.value(QStringLiteral("series")).toString().toStdString();
-        data.standardPairs.push_back({ standard.value(QStringLiteral("rt_ohm")).toDouble(),
-            standard.value(QStringLiteral("ct_farad")).toDouble(),
-            standard.value(QStringLiteral("frequency_hz")).toDouble(),
-            standard.value(QStringLiteral("duty_percent")).toDouble() });
+        for (const QJsonValue pair : json.value(QStringLiteral("alternatives")).toArray())
+            data.standardPairs.push_back(pairOfJson(pair.toObject()));
+    }
+    const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
+    if (!worst.isEmpty()) {
+        const double rt = worst.value(QStringLiteral("rt_ohm")).toDouble();
+        data.worstCase = WorstCaseBox { rt * (1.0 - rtTolerance), rt * (1.0 + rtTolerance),
+            worst.value(QStringLiteral("frequency_hz_min")).toDouble(),
+            worst.value(QStringLiteral("frequency_hz_max")).toDouble(),
+            worst.value(QStringLiteral("duty_percent_min")).toDouble(),
+            worst.value(QStringLiteral("duty_percent_max")).toDouble() };
     }
     return data;
 }
@@ -761,6 +774,20 @@ void tst_Plot::commandDrawsTheChart_data()
     QTest::newRow("3842 E24, svg") << e24 << "chart.svg";
     QTest::newRow("3844 E12, png") << e12 << "chart.png";
     QTest::newRow("3842 E96 at 90 %, svg") << e96 << "chart.svg";
+    const QStringList top5 = e24 + QStringList { "--top", "5" };
+    const QStringList tolerances
+        = top5 + QStringList { "--rt-tolerance", "1", "--ct-tolerance", "5" };
+    const QStringList spread = tolerances + QStringList { "--discharge-current", "7.8m:8.8m" };
+    const QStringList parts
+        = inverse3842 + QStringList { "--rt-tolerance", "5", "--ct-tolerance", "10" };
+    const QStringList e48 { "--chip", "3845", "--freq", "200k", "--duty", "40", "--series", "E48",
+        "--top", "3", "--ct-tolerance", "2", "--rt-tolerance", "0.5" };
+    QTest::newRow("3842 E24 top 5, png") << top5 << "chart.png";
+    QTest::newRow("3842 E24 top 5 with tolerances, png") << tolerances << "chart.png";
+    QTest::newRow("3842 E24 top 5 with tolerances, svg") << tolerances << "chart.svg";
+    QTest::newRow("3842 E24 with a discharge current spread, png") << spread << "chart.png";
+    QTest::newRow("3842 given parts with tolerances, svg") << parts << "chart.svg";
+    QTest::newRow("3845 E48 top 3 with tolerances, png") << e48 << "chart.png";
 }
 
 void tst_Plot::commandDrawsTheChart()
@@ -792,7 +819,11 @@ void tst_Plot::commandDrawsTheChart()
     const QImage image = pixelsOf(bytes, format);
     QCOMPARE(image.size(), QSize(kChartWidth, kChartHeight));
 
-    const ChartData data = chartOfJson(json, arguments.contains(QStringLiteral("--rt")));
+    const int tolerance = arguments.indexOf(QStringLiteral("--rt-tolerance"));
+    const double rtTolerance = tolerance < 0 ? 0.0 : arguments.at(tolerance + 1).toDouble() / 100.0;
+    const ChartData data
+        = chartOfJson(json, arguments.contains(QStringLiteral("--rt")), rtTolerance);
+    QCOMPARE(data.worstCase.has_value(), json.contains(QStringLiteral("worst_case")));
     const ChartLayout layout = chartLayout(data);
     const auto markAt = [&](const QPointF &expected, unsigned colour) {
         const std::optional<QPointF> mark = centreOf(image, expected, 12, colour);
@@ -802,12 +833,29 @@ void tst_Plot::commandDrawsTheChart()
         QPointF(layout.x(data.rtOhm), layout.yFrequency(data.frequencyHz)), kDesignMarkColour));
     QVERIFY(
         markAt(QPointF(layout.x(data.rtOhm), layout.yDuty(data.dutyPercent)), kDesignMarkColour));
-    for (const ChartPair &pair : data.standardPairs) {
+    const QPointF designMark(layout.x(data.rtOhm), layout.yFrequency(data.frequencyHz));
+    if (!data.standardPairs.empty()
+        && QLineF(designMark,
+               QPointF(layout.x(data.standardPairs.front().rtOhm),
+                   layout.yFrequency(data.standardPairs.front().frequencyHz)))
+                .length()
+            > 12.0) {
+        // The best pair, unless it lies under the design's mark; the others are hollow marks.
+        const ChartPair &best = data.standardPairs.front();
         QVERIFY(markAt(
-            QPointF(layout.x(pair.rtOhm), layout.yFrequency(pair.frequencyHz)), kBestPairColour));
+            QPointF(layout.x(best.rtOhm), layout.yFrequency(best.frequencyHz)), kBestPairColour));
         QVERIFY(
-            markAt(QPointF(layout.x(pair.rtOhm), layout.yDuty(pair.dutyPercent)), kBestPairColour));
-        break; // the best pair only: the others are hollow marks
+            markAt(QPointF(layout.x(best.rtOhm), layout.yDuty(best.dutyPercent)), kBestPairColour));
+    }
+    if (data.worstCase) {
+        // The worst-case box: its outline at the top, above the best pair's mark.
+        const WorstCaseBox &box = *data.worstCase;
+        const double yTop = layout.yFrequency(box.frequencyMaxHz);
+        const double xMid = layout.x(std::sqrt(box.rtMinOhm * box.rtMaxOhm));
+        bool top = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            top = top || coverage(image.pixel(int(xMid), int(yTop) + dy), kWorstCaseColour) >= 0.6;
+        QVERIFY2(top, qPrintable(QStringLiteral("box top at %1,%2").arg(xMid).arg(yTop)));
     }
     // The design's curve where the equations put it, at twice its RT.
     const double rt = 2.0 * data.rtOhm;
