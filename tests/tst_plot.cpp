@@ -518,8 +518,13 @@ void tst_Plot::pictureShowsPartsAndWorstCase_data()
     parts.dutyPercent = modelDuty(Family::UC3842, 0.0083, 10e3);
     parts.worstCase = WorstCaseBox { 9.5e3, 10.5e3, 45.0e3, 63.5e3, 95.9, 97.0 };
 
+    // The datasheets' 7.8 to 8.8 mA spread of the 3842/43's discharge current.
+    ChartData spread = tolerances;
+    spread.stallSpread = ChartData::OhmRange { 3.8 / 8.8e-3, 3.8 / 7.8e-3 };
+
     for (ChartFormat format : { ChartFormat::Png, ChartFormat::Svg }) {
         const char *name = format == ChartFormat::Png ? "png" : "svg";
+        QTest::addRow("3842 E24 with a stall spread, %s", name) << spread << format;
         QTest::addRow("3842 E24 top 3, %s", name) << e24 << format;
         QTest::addRow("3842 E24 top 3 with tolerances, %s", name) << tolerances << format;
         QTest::addRow("3842 E24 best only, %s", name) << single << format;
@@ -605,6 +610,23 @@ void tst_Plot::pictureShowsPartsAndWorstCase()
             }
         }
         QVERIFY(edges >= 8);
+    }
+    if (data.stallSpread) {
+        // The band where parts stall from part to part, tinted, and nothing beyond it.
+        const auto tintedRows = [&](double rt) {
+            int rows = 0;
+            const QRectF &fp = layout.frequencyPanel;
+            for (int y = int(fp.top()) + 30; y < int(fp.bottom()) - 1; ++y) {
+                // A light red: white with a little of the limit lines' red.
+                const QRgb pixel = image.pixel(int(layout.x(rt)), y);
+                rows += qRed(pixel) >= 220 && qRed(pixel) - qGreen(pixel) >= 12 ? 1 : 0;
+            }
+            return rows;
+        };
+        const double low = data.stallSpread->lowOhm;
+        const double nominal = 3.8 / data.dischargeCurrentA;
+        QVERIFY(tintedRows(std::sqrt(low * nominal)) > layout.frequencyPanel.height() / 2);
+        QCOMPARE(tintedRows(low * 0.98), 0);
     }
 }
 
@@ -821,8 +843,15 @@ void tst_Plot::commandDrawsTheChart()
 
     const int tolerance = arguments.indexOf(QStringLiteral("--rt-tolerance"));
     const double rtTolerance = tolerance < 0 ? 0.0 : arguments.at(tolerance + 1).toDouble() / 100.0;
-    const ChartData data
-        = chartOfJson(json, arguments.contains(QStringLiteral("--rt")), rtTolerance);
+    ChartData data = chartOfJson(json, arguments.contains(QStringLiteral("--rt")), rtTolerance);
+    const int spread = arguments.indexOf(QStringLiteral("--discharge-current"));
+    if (spread >= 0) {
+        // "7.8m:8.8m": the stall resistance moves from 3.8 V / 8.8 mA to 3.8 V / 7.8 mA.
+        const QStringList ends = arguments.at(spread + 1).split(QLatin1Char(':'));
+        const double lowA = ends.at(0).chopped(1).toDouble() * 1e-3;
+        const double highA = ends.at(1).chopped(1).toDouble() * 1e-3;
+        data.stallSpread = ChartData::OhmRange { 3.8 / highA, 3.8 / lowA };
+    }
     QCOMPARE(data.worstCase.has_value(), json.contains(QStringLiteral("worst_case")));
     const ChartLayout layout = chartLayout(data);
     const auto markAt = [&](const QPointF &expected, unsigned colour) {

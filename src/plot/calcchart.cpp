@@ -2,6 +2,7 @@
 #include "calcchart.h"
 
 #include "output.h"
+#include "timing.h"
 
 #include <variant>
 
@@ -22,6 +23,10 @@ ChartData chartData(const cli::Request &request, const cli::Result &result)
     for (const cli::RankedPair &ranked : result.standard)
         data.standardPairs.push_back({ ranked.pair.rtOhm, ranked.pair.ctFarad,
             ranked.pair.frequencyHz, ranked.pair.dutyPercent });
+    if (request.dischargeCurrentRange)
+        data.stallSpread
+            = ChartData::OhmRange { stallResistanceOhm(request.dischargeCurrentRange->highA),
+                  stallResistanceOhm(request.dischargeCurrentRange->lowA) };
     if (result.worstCase) {
         // The box spans the built RT's tolerance; its frequency and duty cycle span the whole
         // box of RT, CT and discharge current.

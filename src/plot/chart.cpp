@@ -534,6 +534,22 @@ QString rangeText(double low, double high, Unit unit)
     return quantity(low, unit) + QStringLiteral(" to ") + quantity(high, unit);
 }
 
+// The stall resistance as a line, over the band where it moves from part to part.
+void drawStall(
+    QPainter &painter, const ChartData &data, const ChartLayout &layout, const QRectF &panel)
+{
+    if (data.stallSpread) {
+        QColor band = kLimitColour;
+        band.setAlpha(30);
+        painter.fillRect(QRectF(QPointF(layout.x(data.stallSpread->lowOhm), panel.top()),
+                             QPointF(layout.x(data.stallSpread->highOhm), panel.bottom())),
+            band);
+    }
+    const double x = layout.x(stallResistanceOhm(data.dischargeCurrentA));
+    painter.setPen(pen(kLimitColour, 1.5, Qt::DashLine));
+    painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
+}
+
 void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
     const FamilySpec &spec = familySpec(data.family);
@@ -646,7 +662,7 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
     if (showsMaximum)
         painter.drawLine(QPointF(fp.left(), yf(spec.maxFrequencyHz)),
             QPointF(fp.right(), yf(spec.maxFrequencyHz)));
-    painter.drawLine(QPointF(x(stall), fp.top()), QPointF(x(stall), fp.bottom()));
+    drawStall(painter, data, layout, fp);
 
     // The capacitor steps, thin, and the design's own capacitor, bold.
     std::vector<CurveLabel> labels;
@@ -683,9 +699,14 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
         drawLabel(painter, QPointF(fp.right() - 6, yf(spec.maxFrequencyHz) - 3),
             family + QStringLiteral(" maximum ") + quantity(spec.maxFrequencyHz, Unit::Hertz),
             Qt::AlignRight | Qt::AlignBottom, kLimitColour);
-    drawLabel(painter, QPointF(x(stall) + 5, fp.top() + 6),
-        QStringLiteral("stall ") + quantity(stall, Unit::Ohm), Qt::AlignLeft | Qt::AlignTop,
-        kLimitColour);
+    const QString stallText = data.stallSpread
+        ? QStringLiteral("stall %1, from part to part %2")
+              .arg(quantity(stall, Unit::Ohm),
+                  rangeText(data.stallSpread->lowOhm, data.stallSpread->highOhm, Unit::Ohm))
+        : QStringLiteral("stall ") + quantity(stall, Unit::Ohm);
+    drawLabel(painter,
+        QPointF(x(data.stallSpread ? data.stallSpread->highOhm : stall) + 5, fp.top() + 6),
+        stallText, Qt::AlignLeft | Qt::AlignTop, kLimitColour);
     painter.restore();
     drawFrame(painter, fp);
     // Marks are never cut at a panel's edge.
@@ -695,8 +716,7 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
     // Duty cycle panel.
     painter.save();
     painter.setClipRect(dp.adjusted(0, -2, 0, 0));
-    painter.setPen(pen(kLimitColour, 1.5, Qt::DashLine));
-    painter.drawLine(QPointF(x(stall), dp.top()), QPointF(x(stall), dp.bottom()));
+    drawStall(painter, data, layout, dp);
     painter.setPen(pen(kDmaxColour, 1.5, Qt::DashLine));
     const double dmax = data.dutyPercent;
     painter.drawLine(
@@ -813,7 +833,8 @@ ChartLayout chartLayout(const ChartData &data)
     layout.dutyMaxPercent = spec.maxDutyPercent;
 
     // RT: from just below the stall to a few times the design's RT, with every mark inside.
-    layout.rtMinOhm = kBelowStall * stall;
+    layout.rtMinOhm
+        = kBelowStall * (data.stallSpread ? std::min(stall, data.stallSpread->lowOhm) : stall);
     double rtMax = std::max(kBeyondDesign * data.rtOhm, kMinimumSpanOverStall * stall);
     for (const ChartPair &pair : data.standardPairs)
         rtMax = std::max(rtMax, kHeadroom * pair.rtOhm);

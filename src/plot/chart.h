@@ -46,6 +46,13 @@ struct ChartData {
     std::string seriesName; // "E24" where standardPairs come from a series
     std::vector<ChartPair> standardPairs; // best first
     std::optional<WorstCaseBox> worstCase;
+    // Where the discharge current spreads from part to part: the stall resistance at the
+    // highest current and at the lowest (3.8 V over each).
+    struct OhmRange {
+        double lowOhm = 0.0;
+        double highOhm = 0.0;
+    };
+    std::optional<OhmRange> stallSpread;
 };
 
 inline constexpr int kChartWidth = 1200;
