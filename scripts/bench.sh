@@ -43,6 +43,6 @@ echo "=== 4. Start-up"
 
 if [ -x "$bench/bench_chart" ]; then
     echo
-    echo "=== 4. Drawing one chart"
+    echo "=== 5. Drawing one chart"
     QT_QPA_PLATFORM=offscreen "$bench/bench_chart" --benchmark_color=false "${timing_args[@]}"
 fi
