@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace tamberlo::plot {
@@ -80,7 +81,9 @@ QString milliamperes(double ampere)
 QString exactLabel(int tenths, int exponent, const char *unit)
 {
     static const char *const kPrefixes[] = { "p", "n", "\xC2\xB5", "m", "", "k", "M", "G" };
-    const int prefixExponent = std::clamp(3 * int(std::floor((exponent + 1) / 3.0)), -12, 9);
+    // Capacitors in pF, nF or µF, as the rest of the program writes them.
+    const int highest = std::strcmp(unit, "F") == 0 ? -6 : 9;
+    const int prefixExponent = std::clamp(3 * int(std::floor((exponent + 1) / 3.0)), -12, highest);
     const int shift = exponent - prefixExponent;
     QString digits = QString::number(tenths);
     if (shift >= 0) {
