@@ -94,22 +94,26 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
-    std::printf(
-        "\nBest standard pair over %zu designs, microseconds per design:\n", designs().size());
-    std::printf("%-6s %10s %12s %10s %8s\n", "series", "pairs", "brute force", "search", "ratio");
+    std::printf("\nBest standard pair over %zu designs, microseconds per design (CPU time in "
+                "brackets):\n",
+        designs().size());
+    std::printf("%-6s %9s %22s %18s %7s\n", "series", "pairs", "brute force", "search", "ratio");
     bool allMeasured = true;
     double e192 = 0.0;
     double e192Ratio = 0.0;
     for (ESeries series : kSeries) {
-        const double searchNs = collector.nanoseconds[nameOf("search", series)];
-        const double bruteNs = collector.nanoseconds[nameOf("bruteForce", series)];
+        const std::string searchName = nameOf("search", series);
+        const std::string bruteName = nameOf("bruteForce", series);
+        const double searchNs = collector.nanoseconds[searchName];
+        const double bruteNs = collector.nanoseconds[bruteName];
         if (searchNs <= 0.0 || bruteNs <= 0.0) {
             allMeasured = false;
             continue;
         }
-        std::printf("%-6s %10zu %12.1f %10.3f %8.0f\n", seriesName(series),
+        std::printf("%-6s %9zu %10.1f (%9.1f) %8.3f (%7.3f) %7.0f\n", seriesName(series),
             standardResistorsOhm(series).size() * standardCapacitorsFarad(series).size(),
-            bruteNs / 1e3, searchNs / 1e3, bruteNs / searchNs);
+            bruteNs / 1e3, collector.cpuNanoseconds[bruteName] / 1e3, searchNs / 1e3,
+            collector.cpuNanoseconds[searchName] / 1e3, bruteNs / searchNs);
         if (series == ESeries::E192) {
             e192 = searchNs / 1e3;
             e192Ratio = bruteNs / searchNs;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// Prints as usual and keeps each benchmark's real time per iteration, in nanoseconds, by
-// its full name, for a summary after the runs.
+// Prints as usual and keeps each benchmark's real and CPU time per iteration, in
+// nanoseconds, by its full name, for a summary after the runs.
 class Collector : public benchmark::ConsoleReporter {
 public:
     Collector()
@@ -20,13 +20,17 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 nanoseconds[run.benchmark_name()]
                     = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
+                cpuNanoseconds[run.benchmark_name()]
+                    = run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit);
+            }
         }
     }
 
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> cpuNanoseconds;
 
 private:
     static double nanosecondsPer(benchmark::TimeUnit unit)

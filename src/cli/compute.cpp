@@ -125,8 +125,8 @@ std::variant<Result, Failure> forward(const Request &request)
     if (printedStalls)
         result.warnings.push_back("RT as printed, " + printedRt
             + ", would not oscillate: the design's RT lies only "
-            + formatEngineering(parts.rtOhm - stall, Unit::Ohm) + " above "
-            + formatEngineering(stall, Unit::Ohm) + "; real parts cannot hold it");
+            + formatEngineering(parts.rtOhm - stall, Unit::Ohm) + " above the stall resistance, "
+            + formatEngineering(stall, Unit::Ohm));
     result.family = request.family;
     result.frequencyHz = request.frequencyHz;
     result.dutyPercent = request.dutyPercent;

@@ -58,7 +58,7 @@ std::size_t width(std::string_view text)
 // Cells in the columns of the ranked pairs, each padded to its width and one space.
 std::string columns(const std::vector<std::string> &cells)
 {
-    static constexpr std::array<std::size_t, 7> kWidths = { 10, 10, 11, 9, 9, 9, 0 };
+    static constexpr std::array<std::size_t, 7> kWidths = { 10, 10, 11, 10, 9, 10, 0 };
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         line += cells[i];

@@ -38,7 +38,7 @@ std::string helpEpilogue()
                        "runs at twice it, shown as \"oscillator\" (JSON \"oscillator_hz\").\n"
                        "\n"
                        "Numbers: '.' for the decimal point, an optional exponent, SI prefix\n"
-                       "(p n u µ m k M G) and unit in any case: 100k, 100 kHz, 4.7kohm, 3.3nF,\n"
+                       "(p n u µ m k M G T) and unit in any case: 100k, 100 kHz, 4.7kohm, 3.3nF,\n"
                        "1e5; RKM notation: 4k7, 3n3, 2R2, 4M7, 1p5.\n"
                        "\n"
                        "Ranges:\n"
@@ -90,8 +90,8 @@ struct Options {
     QCommandLineOption version { { QStringLiteral("v"), QStringLiteral("version") },
         QStringLiteral("Print the version, copyright and licence, and exit.") };
     QCommandLineOption chip { QStringLiteral("chip"),
-        QStringLiteral("Controller: 3842/43 (the default), 3844/45, or a part number "
-                       "UC1842 to UC3845, with or without UC and an A or B suffix."),
+        QString::fromStdString("Controller: " + acceptedFamilyNames() + ". The default is "
+            + familyName(Family::UC3842) + "."),
         QStringLiteral("CHIP") };
     QCommandLineOption freq { QStringLiteral("freq"),
         QStringLiteral("Output (switching) frequency, in Hz unless prefixed: 100k."),
@@ -105,8 +105,9 @@ struct Options {
         QStringLiteral("Timing capacitor, in farads unless prefixed: 3n3, 2.2nF."),
         QStringLiteral("FARADS") };
     QCommandLineOption series { QStringLiteral("series"),
-        QStringLiteral("Also the nearest standard parts of E6, E12, E24, E48, E96 or E192 "
-                       "(with --freq and --duty)."),
+        QStringLiteral("Also the best pairs of standard parts of E6, E12, E24, E48, E96 or "
+                       "E192: at most the duty cycle asked for, and closest to it and to the "
+                       "frequency (with --freq and --duty)."),
         QStringLiteral("SERIES") };
     QCommandLineOption top { QStringLiteral("top"),
         QStringLiteral("With --series: the N best pairs, best first (default 1)."),
@@ -128,7 +129,7 @@ struct Options {
         QStringLiteral("Also draw the design on a chart of frequency and duty cycle against "
                        "RT, into FILE: .svg or .png."),
         QStringLiteral("FILE") };
-    // Further options are declared here, added in parser() and read in readRequest().
+    // Further options are declared here, added in addOptions() and read in readRequest().
 
     // Options that take a value, each given once at most: a second one would silently win.
     std::vector<const QCommandLineOption *> valueOptions() const
@@ -174,7 +175,7 @@ Failure parserFailure(const QCommandLineParser &parser, const Options &o, const 
             equals < 0 ? -1 : equals - (arg.startsWith(QLatin1String("--")) ? 2 : 1));
         for (const QCommandLineOption *option : { &o.help, &o.helpAll, &o.version, &o.json }) {
             if (option->names().contains(name) && equals >= 0)
-                return { kExitUsage, "--" + name.toStdString() + ": takes no value" };
+                return { kExitUsage, optionName(*option) + ": takes no value" };
         }
         for (const QCommandLineOption *option : o.valueOptions()) {
             if (option->names().contains(name) && equals < 0 && i + 1 == args.size())

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <climits>
 #include <cmath>
 
 namespace tamberlo {
@@ -18,7 +17,7 @@ struct Prefix {
 
 // UTF-8: µ is the micro sign U+00B5, μ the Greek small mu U+03BC. The capitals stand for the
 // same prefixes as on parts lists ("3300P", "10K"), except M, which is mega beside m, milli.
-constexpr std::array<Prefix, 13> kPrefixes = { {
+constexpr std::array<Prefix, 14> kPrefixes = { {
     { "p", -12 },
     { "P", -12 },
     { "n", -9 },
@@ -32,6 +31,7 @@ constexpr std::array<Prefix, 13> kPrefixes = { {
     { "K", 3 },
     { "M", 6 },
     { "G", 9 },
+    { "T", 12 },
 } };
 
 // RKM notation writes R for the decimal point of a resistance without a prefix: 2R2, R47.

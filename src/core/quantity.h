@@ -16,7 +16,7 @@ const char *unitSymbol(Unit unit) noexcept;
 //   [+|-] number [prefix] [unit]    "100k", "+100 k Hz", "2.01k", "1e5", "3.3nF", "50 %"
 //   digits marker digits [unit]     RKM: "4k7" (4.7k), "3n3", "2R2" (2.2, ohms only), "M47"
 // The number has '.' for the decimal point and an optional exponent. Prefixes: p n u µ m k M G
-// (P N U K too; m is milli, M mega); none for percent. Unit symbols in any case: Hz, %, Ω or
+// T (P N U K too; m is milli, M mega); none for percent. Unit symbols in any case: Hz, %, Ω or
 // ohm(s), F, A. Spaces may stand between the parts; surrounding whitespace, CR and LF are
 // ignored. The prefix is applied to the decimal number itself, so "2.01k" is exactly the
 // double nearest 2010. Yields the value in the base unit, or nothing where the text is not such
