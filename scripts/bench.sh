@@ -40,3 +40,9 @@ QT_QPA_PLATFORM=offscreen "$bench/bench_keystroke" "$keys"
 echo
 echo "=== 4. Start-up"
 "$bench/bench_startup" "$bench/startup_probe" "$runs" offscreen xcb
+
+if [ -x "$bench/bench_chart" ]; then
+    echo
+    echo "=== 5. Drawing one chart"
+    QT_QPA_PLATFORM=offscreen "$bench/bench_chart" --benchmark_color=false "${timing_args[@]}"
+fi

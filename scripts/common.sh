@@ -47,12 +47,14 @@ ensure_locale() {
 # shellcheck disable=SC2034
 {
     # What building needs, for Qt 6 and, where asked for, Qt 5 as well.
-    BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core locales)
+    BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core locales)
     # The command line must write '.' for the decimal point under any locale; tested in this one.
     TEST_LOCALE=de_DE.UTF-8
-    QT5_PACKAGES=(qtbase5-dev)
+    QT5_PACKAGES=(qtbase5-dev libqt5svg5-dev)
     # What the benchmark of the computation is built with.
     BENCH_PACKAGES=(libbenchmark-dev)
+    # What the chart test reads SVG charts back with.
+    PLOT_PACKAGES=(librsvg2-bin)
     # What the fuzz targets are built with: clang and its libFuzzer and sanitizer runtimes.
     FUZZ_PACKAGES=(clang libclang-rt-dev)
     # What the end-to-end tests and the screenshot need: a real X server and its tools, and a

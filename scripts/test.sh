@@ -8,7 +8,8 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-    "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    "${PLOT_PACKAGES[@]}" "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}" \
+    "${FUZZ_PACKAGES[@]}"
 ensure_locale "$TEST_LOCALE"
 
 passed=0

@@ -9,6 +9,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#ifdef TAMBERLO_PLOT
+#include "chartformat.h"
+#endif
+
 #include <cmath>
 
 namespace tamberlo::cli {
@@ -55,7 +59,12 @@ std::string helpEpilogue()
           "  tamberlo-calc --chip 3845 --rt 4k7 --ct 2n2  what these parts give\n"
           "  tamberlo-calc --freq 100k --duty 50 --series E96 --top 3 --rt-tolerance 1 \\\n"
           "      --ct-tolerance 5 --discharge-current 7.8m:8.8m\n"
-          "                                  the parts to buy, and their worst case\n";
+          "                                  the parts to buy, and their worst case\n"
+#ifdef TAMBERLO_PLOT
+          "  tamberlo-calc --freq 100k --duty 50 --series E24 --plot design.svg\n"
+          "                                  the design and its parts on a chart\n"
+#endif
+        ;
 }
 
 std::string versionText()
@@ -116,23 +125,33 @@ struct Options {
         QStringLiteral("AMPS") };
     QCommandLineOption json { QStringLiteral("json"),
         QStringLiteral("Print one JSON object instead of a table.") };
+    QCommandLineOption plot { QStringLiteral("plot"),
+        QStringLiteral("Also draw the design on a chart of frequency and duty cycle against "
+                       "RT, into FILE: .svg or .png."),
+        QStringLiteral("FILE") };
     // Further options are declared here, added in addOptions() and read in readRequest().
 
     // Options that take a value, each given once at most: a second one would silently win.
     std::vector<const QCommandLineOption *> valueOptions() const
     {
         return { &chip, &freq, &duty, &rt, &ct, &series, &top, &rtTolerance, &ctTolerance,
-            &dischargeCurrent };
+            &dischargeCurrent, &plot };
     }
 
-    Options() { helpAll.setFlags(QCommandLineOption::HiddenFromHelp); }
+    Options()
+    {
+        helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+#ifndef TAMBERLO_PLOT
+        plot.setFlags(QCommandLineOption::HiddenFromHelp); // read only to say it is missing
+#endif
+    }
 };
 
 void addOptions(QCommandLineParser &parser, const Options &o)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({ o.help, o.helpAll, o.version, o.chip, o.freq, o.duty, o.rt, o.ct, o.series,
-        o.top, o.rtTolerance, o.ctTolerance, o.dischargeCurrent, o.json });
+        o.top, o.rtTolerance, o.ctTolerance, o.dischargeCurrent, o.json, o.plot });
 }
 
 // Qt's parser says what failed in its own words; say it in the tool's: the option first.
@@ -388,6 +407,17 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
         return *failure;
     if (auto failure = readCurrent(parser, o.dischargeCurrent, request))
         return *failure;
+    if (parser.isSet(o.plot)) {
+        const QString path = parser.value(o.plot);
+#ifdef TAMBERLO_PLOT
+        if (!plot::chartFormatForPath(path))
+            return Failure { kExitUsage,
+                "--plot: " + quoted(path.toStdString()) + " does not end in .svg or .png" };
+        request.plotPath = path.toStdString();
+#else
+        return Failure { kExitUsage, "--plot: not available in this build" };
+#endif
+    }
 
     const bool forward = parser.isSet(o.freq) || parser.isSet(o.duty);
     const bool inverse = parser.isSet(o.rt) || parser.isSet(o.ct);

@@ -50,6 +50,7 @@ struct Request {
     std::optional<double> dischargeCurrentA;
     std::optional<CurrentRange> dischargeCurrentRange;
     bool json = false;
+    std::optional<std::string> plotPath; // Forward and Inverse: also draw the chart, .svg or .png
 };
 
 // The discharge current the nominal results are computed with.
