@@ -34,6 +34,10 @@ X11_PACKAGES=(xvfb xdotool imagemagick libx11-dev)
 # What the packaging tests need: the Windows resource compiler, the desktop and AppStream
 # validators, and what CPack's Debian generator calls.
 PACKAGING_PACKAGES=(binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file)
+# What the Windows cross-build and its test need: MinGW-w64, the Qt host tools the cross-built
+# Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, and the resource reader.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build cmake dpkg-dev perl
+    wine64 icoutils x11-utils)
 
 # configure_and_build BUILD_DIR [CMAKE_ARGS...]
 configure_and_build() {

@@ -14,6 +14,23 @@ status=0
 echo "=== benchmarks: smoke run"
 bash "$TAMBERLO_ROOT/scripts/bench.sh" --smoke || status=1
 
+# --- Windows: tamberlo.exe and tamberlo-calc.exe, cross-built with MinGW against a static Qt
+# that the first run builds into a cache (about half an hour on two cores; later runs reuse
+# it). The qt6 build's tests check them and run them under Wine. TAMBERLO_SKIP_WINDOWS=1
+# leaves the cross-build out of a quick local run; that test then counts as skipped.
+windows_dir=$TAMBERLO_ROOT/build/windows
+windows_opts=(-DTAMBERLO_WINDOWS_EXE="$windows_dir/dist/bin/tamberlo.exe"
+    -DTAMBERLO_WINDOWS_CALC_EXE="$windows_dir/dist/bin/tamberlo-calc.exe")
+allowed_skips=0
+if [ "${TAMBERLO_SKIP_WINDOWS:-}" = 1 ]; then
+    echo "=== windows: left out (TAMBERLO_SKIP_WINDOWS=1)"
+    allowed_skips=1
+else
+    echo "=== windows: cross-build"
+    bash "$TAMBERLO_ROOT/scripts/windows.sh" "$windows_dir" || status=1
+fi
+# --- end of Windows
+
 # Qt 6, Qt 5, and Qt 6 again with AddressSanitizer, LeakSanitizer and UBSan.
 passed=0
 failed=0
@@ -24,6 +41,7 @@ for config in qt6 qt5 qt6-sanitize; do
     dir="$TAMBERLO_ROOT/build/$config"
     opts=(-DBUILD_TESTING=ON)
     case "$config" in
+    qt6) opts+=("${windows_opts[@]}") ;;
     qt5) opts+=(-DTAMBERLO_USE_QT5=ON) ;;
     qt6-sanitize) opts+=(-DTAMBERLO_SANITIZE=ON -DTAMBERLO_BUILD_BENCHMARKS=OFF) ;;
     esac
@@ -48,7 +66,8 @@ for config in qt6 qt5 qt6-sanitize; do
     skipped=$((skipped + skips))
 done
 
-# Here every tool is installed, so a skipped test means something is missing.
-[ "$skipped" -eq 0 ] || status=1
+# Here every tool is installed, so a skipped test means something is missing, unless the
+# Windows build was left out on purpose.
+[ "$skipped" -le "$allowed_skips" ] || status=1
 echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit "$status"
