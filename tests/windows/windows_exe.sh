@@ -44,7 +44,7 @@ echo "ok: PE32+ executable for the Windows GUI subsystem"
 wrestool -l "$exe" >"$work/resources"
 cat "$work/resources"
 [ "$(wc -l <"$work/resources")" -eq 2 ] || fail "expected exactly two resources"
-grep -qE '^--type=14 --name=IDI_ICON1 ' "$work/resources" || fail "no icon group IDI_ICON1"
+grep -qE "^--type=14 --name='?IDI_ICON1'? " "$work/resources" || fail "no icon group IDI_ICON1"
 icon_name=$(sed -nE 's/^--type=3 --name=([0-9]+) .*/\1/p' "$work/resources")
 [ -n "$icon_name" ] || fail "no icon image"
 wrestool -x --raw --type=14 --name=IDI_ICON1 "$exe" >"$work/group"
@@ -79,7 +79,9 @@ echo "ok: the only resources are the icon group IDI_ICON1 and its 48x48, 32-bit 
 # shellcheck source=wine.sh
 source "$here/wine.sh"
 wine_start
-"$WINE" "$calc_exe" --freq 100k --duty 50 --json >"$work/wine.json"
+rc=0
+"$WINE" "$calc_exe" --freq 100k --duty 50 --json >"$work/wine.json" || rc=$?
+[ "$rc" -eq 0 ] || fail "tamberlo-calc.exe --json exited with $rc"
 grep -q $'\r$' "$work/wine.json" || fail "tamberlo-calc.exe printed no CRLF line ends"
 sed 's/\r$//' "$work/wine.json" >"$work/wine-lf.json"
 cmp "$work/linux.json" "$work/wine-lf.json" \
