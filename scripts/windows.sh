@@ -6,7 +6,7 @@
 # That Qt is built here once, from Debian's own source package of the Qt the machine has,
 # into a cache outside the repository, and reused by every later run: /var/cache/tamberlo
 # when run as root, otherwise $XDG_CACHE_HOME/tamberlo (TAMBERLO_CACHE_DIR overrides both).
-# The first run takes about half an hour on two cores; later runs take a minute or two.
+# The first run takes about half an hour on two idle cores; later runs take a few minutes.
 #
 # Usage: scripts/windows.sh [--qt-only] [--screenshot] [BUILD_DIR]
 #   --qt-only     build (or find) the static Qt and stop
