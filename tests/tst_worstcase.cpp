@@ -107,6 +107,8 @@ private slots:
     void matchesDenseGrid();
     void frequencyPeaksNearSixPointOneVolts_data();
     void frequencyPeaksNearSixPointOneVolts();
+    void narrowBoxIsOrdered_data();
+    void narrowBoxIsOrdered();
     void boxCrossingTheStall_data();
     void boxCrossingTheStall();
     void stallMargin_data();
@@ -200,6 +202,36 @@ void tst_WorstCase::frequencyPeaksNearSixPointOneVolts()
     QVERIFY2(std::abs(bestVolts - 6.1347) < 1e-3, qPrintable(QString::number(bestVolts)));
     QVERIFY(close(worst.frequencyHzMax, best, 1e-9));
     QVERIFY(worst.frequencyHzMax >= best * (1.0 - 1e-15));
+}
+
+// Boxes far narrower than the model's rounding near the stall or near 100 % duty, where the
+// extremes are computed at points whose results differ only in their last bits.
+void tst_WorstCase::narrowBoxIsOrdered_data()
+{
+    QTest::addColumn<ToleranceBox>("box");
+    QTest::newRow("3842 96.916 kOhm 0.3 F, CT 4.5e-15: duty 99.64 %")
+        << ToleranceBox { Family::UC3842, 96916.0, 0.3, 0.0, 4.5e-15, 8.3e-3, 8.3e-3 };
+    QTest::newRow("3842 96.916 kOhm 0.3 F, RT 4.5e-15: duty 99.64 % (found by fuzzing)")
+        << ToleranceBox { Family::UC3842, 96916.0, 0.3, 4.5e-15, 0.0, 8.3e-3, 8.3e-3 };
+    QTest::newRow("3842 96.916 kOhm 0.3 F, current one ulp apart") << ToleranceBox { Family::UC3842,
+        96916.0, 0.3, 0.0, 0.0, 8.3e-3, std::nextafter(8.3e-3, 1.0) };
+    QTest::newRow("3844 1 MOhm 1 uF, RT and CT 1e-15")
+        << ToleranceBox { Family::UC3844, 1e6, 1e-6, 1e-15, 1e-15, 10e-3, 10e-3 };
+}
+
+void tst_WorstCase::narrowBoxIsOrdered()
+{
+    QFETCH(ToleranceBox, box);
+    const WorstCase worst = worstCase(box);
+    QVERIFY(worst.oscillates);
+    QVERIFY2(worst.dutyPercentMin <= worst.dutyPercentMax,
+        qPrintable(QStringLiteral("%1 to %2 %")
+                       .arg(worst.dutyPercentMin, 0, 'g', 17)
+                       .arg(worst.dutyPercentMax, 0, 'g', 17)));
+    QVERIFY(worst.frequencyHzMin <= worst.frequencyHzMax);
+    // The box is a point to within rounding: so is its range.
+    QVERIFY(close(worst.dutyPercentMin, worst.dutyPercentMax, 1e-12));
+    QVERIFY(close(worst.frequencyHzMin, worst.frequencyHzMax, 1e-12));
 }
 
 void tst_WorstCase::boxCrossingTheStall_data()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tamberlo {
 
@@ -65,12 +66,19 @@ WorstCase worstCase(const ToleranceBox &box) noexcept
         return operatingPoint(rtOhm, ctFarad, box.family, currentA);
     };
     result.oscillates = true;
-    result.dutyPercentMin = at(rtLow, box.ctFarad, kLow).dutyPercent;
-    result.dutyPercentMax = at(rtHigh, box.ctFarad, kHigh).dutyPercent;
+    const double dutyAtLowest = at(rtLow, box.ctFarad, kLow).dutyPercent;
+    const double dutyAtHighest = at(rtHigh, box.ctFarad, kHigh).dutyPercent;
     result.frequencyHzMin
         = std::min(at(rtLow, ctHigh, kLow).frequencyHz, at(rtHigh, ctHigh, kLow).frequencyHz);
     result.frequencyHzMax = peakValue(
         [&](double rtOhm) { return at(rtOhm, ctLow, kHigh).frequencyHz; }, rtLow, rtHigh);
+    // In a box narrower than the model's rounding (a tolerance of a few 1e-15, say) the
+    // extremes, evaluated at different points, can come out a few ulps the wrong way round.
+    // Both still bound the box: keep the range ordered.
+    result.dutyPercentMin = std::min(dutyAtLowest, dutyAtHighest);
+    result.dutyPercentMax = std::max(dutyAtLowest, dutyAtHighest);
+    if (result.frequencyHzMin > result.frequencyHzMax)
+        std::swap(result.frequencyHzMin, result.frequencyHzMax);
     return result;
 }
 
