@@ -8,6 +8,8 @@
 # SECONDS per target (default 60); TARGET is quantities, engine or request (default all).
 # A crash or a failed property fails the target: its report and the input are printed, and
 # the input is kept in build/fuzz/findings/. Ends with the line "fuzz: N passed, N failed".
+# The mutations start from a fixed seed, so that two runs of the same length explore much the
+# same inputs; TAMBERLO_FUZZ_SEED=N picks another (0: libFuzzer's own, from the clock).
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -38,7 +40,7 @@ run_target() {
         && options+=("-dict=$TAMBERLO_ROOT/tests/fuzz/$name.dict")
     # A hang counts as a failure; the first finding ends the run.
     (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 \
+        "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -seed="${TAMBERLO_FUZZ_SEED:-1}" \
         -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "${options[@]}" corpus) \
         >"$dir/log" 2>&1 || rc=$?
     local done_line executions
