@@ -13,20 +13,20 @@
 namespace {
 
 struct Input {
-    double frequency;
+    double frequencyHz;
     double duty;
-    int chip;
+    tamberlo::Family family;
 };
 
 const std::vector<Input> &acceptedInputs()
 {
     static const std::vector<Input> inputs = [] {
         std::vector<Input> all;
-        for (int chip = 0; chip <= 1; ++chip) {
-            const tamberlo::ChipLimits limits = tamberlo::chipLimits(chip);
-            for (double f = 0.0; f <= limits.maxFrequencyKHz; f += 1.0)
+        for (tamberlo::Family family : tamberlo::kFamilies) {
+            const tamberlo::FamilySpec &limits = tamberlo::familySpec(family);
+            for (double f = 0.0; f <= limits.maxFrequencyHz / 1000.0; f += 1.0)
                 for (double d = 0.0; d <= limits.maxDutyPercent; d += 1.0)
-                    all.push_back({ f, d, chip });
+                    all.push_back({ f * 1000.0, d, family });
         }
         return all;
     }();
@@ -35,19 +35,19 @@ const std::vector<Input> &acceptedInputs()
 
 // Out of line, as computeTiming is, so that both loops pay for a call.
 [[gnu::noinline]] tamberlo::TimingParts passThrough(
-    double frequency, double duty, int chip) noexcept
+    double frequencyHz, double duty, tamberlo::Family family) noexcept
 {
-    return { frequency, duty + chip };
+    return { frequencyHz, duty + int(family) };
 }
 
-template <tamberlo::TimingParts (*Function)(double, double, int) noexcept>
+template <tamberlo::TimingParts (*Function)(double, double, tamberlo::Family) noexcept>
 void sweep(benchmark::State &state)
 {
     const std::vector<Input> &inputs = acceptedInputs();
     std::size_t i = 0;
     for (auto _ : state) {
         const Input &in = inputs[i];
-        tamberlo::TimingParts parts = Function(in.frequency, in.duty, in.chip);
+        tamberlo::TimingParts parts = Function(in.frequencyHz, in.duty, in.family);
         benchmark::DoNotOptimize(parts);
         if (++i == inputs.size())
             i = 0;
@@ -57,7 +57,8 @@ void sweep(benchmark::State &state)
 
 void computeTimingCall(benchmark::State &state)
 {
-    sweep<tamberlo::computeTiming>(state);
+    sweep<static_cast<tamberlo::TimingParts (*)(double, double, tamberlo::Family) noexcept>(
+        tamberlo::computeTiming)>(state);
 }
 
 void floorCall(benchmark::State &state)

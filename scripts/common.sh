@@ -24,8 +24,22 @@ ensure_packages() {
     apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
+# Generates a locale that the tests run the command line in, as root; without root, a test
+# that needs it says so and skips.
+ensure_locale() {
+    local name=$1 # e.g. de_DE.UTF-8
+    local normalized
+    normalized=$(sed -E 's/\.UTF-8$/.utf8/' <<<"$name")
+    locale -a 2>/dev/null | grep -qx "$normalized" && return 0
+    [ "$(id -u)" -eq 0 ] || return 0
+    echo "Generating the locale $name"
+    localedef -i "${name%%.*}" -f UTF-8 "$name" || true
+}
+
 # What building needs, for Qt 6 and, where asked for, Qt 5 as well.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core locales)
+# The command line must write '.' for the decimal point under any locale; tested in this one.
+TEST_LOCALE=de_DE.UTF-8
 QT5_PACKAGES=(qtbase5-dev)
 # What the benchmark of the computation is built with.
 BENCH_PACKAGES=(libbenchmark-dev)

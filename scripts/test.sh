@@ -7,6 +7,7 @@ source "$(dirname "$0")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
     "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
+ensure_locale "$TEST_LOCALE"
 
 status=0
 

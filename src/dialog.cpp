@@ -43,14 +43,15 @@ Dialog::~Dialog()
 
 void Dialog::calculate()
 {
-    const tamberlo::TimingParts parts = tamberlo::computeTiming(
-        ui->dsb_freq->value(), ui->dsb_duty->value(), ui->comboBox->currentIndex());
+    // The fields hold kHz, kΩ and nF; the model works in hertz, ohms and farads.
+    const tamberlo::TimingParts parts = tamberlo::computeTiming(ui->dsb_freq->value() * 1000.0,
+        ui->dsb_duty->value(), tamberlo::familyFromIndex(ui->comboBox->currentIndex()));
 
     // No oscillator exists where a part is not a finite number: show no number at all
     // rather than a clipped one that looks like an answer.
     if (tamberlo::isRealizable(parts)) {
-        ui->dsb_rt->showNumber(parts.rtKiloOhm);
-        ui->dsb_ct->showNumber(parts.ctNanoFarad);
+        ui->dsb_rt->showNumber(parts.rtOhm / 1000.0);
+        ui->dsb_ct->showNumber(parts.ctFarad * 1000000000.0);
     } else {
         ui->dsb_rt->showNoNumber();
         ui->dsb_ct->showNoNumber();
@@ -61,9 +62,9 @@ void Dialog::change_chip(int index)
 {
     // Lowering a maximum may clamp an input, which recomputes on the way; the final
     // computation below then sees both new limits and the new family.
-    const tamberlo::ChipLimits limits = tamberlo::chipLimits(index);
-    ui->dsb_freq->setMaximum(limits.maxFrequencyKHz);
-    ui->dsb_duty->setMaximum(limits.maxDutyPercent);
+    const tamberlo::FamilySpec &family = tamberlo::familySpec(tamberlo::familyFromIndex(index));
+    ui->dsb_freq->setMaximum(family.maxFrequencyHz / 1000.0);
+    ui->dsb_duty->setMaximum(family.maxDutyPercent);
     calculate();
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog.h"
+#include "reference_designs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -159,41 +160,11 @@ void tst_Dialog::typedEntry_data()
     QTest::addColumn<QString>("rt");
     QTest::addColumn<QString>("ct");
 
-    struct Row {
-        const char *name;
-        int chip;
-        const char *freq;
-        const char *duty;
-        const char *rt;
-        const char *ct;
-    };
-    // Empty result texts mean no number: there is no real RT and CT for that design.
-    const Row rows[] = {
-        { "3842 100k 50%", 0, "100", "50", "0.7", "12.66" },
-        { "3842 100k 0%", 0, "100", "0", "0.5", "0.00" },
-        { "3842 100k 99%", 0, "100", "99", "35.3", "0.51" },
-        { "3842 100k 100% no discharge", 0, "100", "100", "", "" },
-        { "3842 50k 90%", 0, "50", "90", "3.5", "9.31" },
-        { "3842 500k 45%", 0, "500", "45", "0.7", "2.49" },
-        { "3842 20k 70%", 0, "20", "70", "1.2", "53.90" },
-        { "3842 10k 50% CT over 100n", 0, "10", "50", "0.7", "126.55" },
-        { "3842 1k 50% CT over 1000n", 0, "1", "50", "0.7", "1265.53" },
-        { "3842 1k 51% largest CT", 0, "1", "51", "0.7", "1266.22" },
-        { "3842 0k 50% no period", 0, "0", "50", "", "" },
-        { "3842 0k 0% no period", 0, "0", "0", "", "" },
-        { "3844 100k 45%", 1, "100", "45", "2.9", "2.80" },
-        { "3844 100k 0%", 1, "100", "0", "0.4", "0.00" },
-        { "3844 100k 49%", 1, "100", "49", "14.6", "0.61" },
-        { "3844 100k 50% no discharge", 1, "100", "50", "", "" },
-        { "3844 250k 40%", 1, "250", "40", "1.5", "1.99" },
-        { "3844 50k 25%", 1, "50", "25", "0.6", "15.25" },
-        { "3844 0k 25% no period", 1, "0", "25", "", "" },
-    };
-    for (const Row &row : rows) {
+    for (const reference::Design &d : reference::kDesigns) {
         for (const char *order : { "freq first", "duty first" }) {
-            QTest::addRow("%s, %s", row.name, order)
-                << row.chip << QString::fromLatin1(row.freq) << QString::fromLatin1(row.duty)
-                << QString::fromLatin1(row.rt) << QString::fromLatin1(row.ct);
+            QTest::addRow("%s, %s", d.name, order)
+                << d.chipIndex << QString::number(d.frequencyKHz) << QString::number(d.dutyPercent)
+                << QString::fromLatin1(d.dialogRt) << QString::fromLatin1(d.dialogCt);
         }
     }
 }

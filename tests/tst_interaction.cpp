@@ -263,8 +263,9 @@ public:
     QString violation() const
     {
         const int chipIndex = chip()->currentIndex();
-        const tamberlo::ChipLimits limits = tamberlo::chipLimits(chipIndex);
-        const double maxima[] = { limits.maxFrequencyKHz, limits.maxDutyPercent };
+        const tamberlo::FamilySpec &limits
+            = tamberlo::familySpec(tamberlo::familyFromIndex(chipIndex));
+        const double maxima[] = { limits.maxFrequencyHz / 1000.0, limits.maxDutyPercent };
         for (int t : { Freq, Duty }) {
             const double v = field(t)->value();
             if (v != std::floor(v) || v < 0.0 || v > maxima[t] || field(t)->maximum() != maxima[t])
@@ -283,10 +284,11 @@ public:
         QString expectCt = locale.toString(0.0, 'f', 2) + QStringLiteral("nF");
         if (m_computed) {
             const tamberlo::TimingParts parts
-                = tamberlo::computeTiming(field(Freq)->value(), field(Duty)->value(), chipIndex);
+                = tamberlo::computeTiming(field(Freq)->value() * 1000.0, field(Duty)->value(),
+                    tamberlo::familyFromIndex(chipIndex));
             const bool real = tamberlo::isRealizable(parts);
-            expectRt = (real ? locale.toString(parts.rtKiloOhm, 'f', 1) : QString()) + kOhm;
-            expectCt = (real ? locale.toString(parts.ctNanoFarad, 'f', 2) : QString())
+            expectRt = (real ? locale.toString(parts.rtOhm / 1000.0, 'f', 1) : QString()) + kOhm;
+            expectCt = (real ? locale.toString(parts.ctFarad * 1000000000.0, 'f', 2) : QString())
                 + QStringLiteral("nF");
         }
         if (field(Rt)->text() != expectRt || field(Ct)->text() != expectCt)

@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The timing model in SI units: forward (RT and CT for a design), inverse (what parts do),
+// and the stall below which the oscillator cannot discharge CT.
+#include "reference_designs.h"
 #include "timing.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using tamberlo::computeTiming;
+using tamberlo::Family;
+using tamberlo::OperatingPoint;
 using tamberlo::TimingParts;
+
+Q_DECLARE_METATYPE(tamberlo::Family)
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using reference::kInf;
+using reference::kNaN;
 
 // Compares to the ten significant digits the reference figures are given in; NaN matches
 // NaN, infinities match by sign and a zero matches only a positive zero.
@@ -25,6 +33,28 @@ bool matchesReference(double actual, double expected)
     return std::abs(actual - expected) <= 1e-9 * std::abs(expected);
 }
 
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The dialog's computation as written in kHz, kOhm and nF, step by step, with the constants
+// of its description: what the result fields have always shown.
+TimingParts displayedByTheSteps(double f, double d, int chipIndex)
+{
+    f += 0.0;
+    d += 0.0;
+    const double t = 1.0 / (f * 1000.0);
+    const double ton = (d / 100.0) * t;
+    const double toff = t - ton;
+    const double td = chipIndex == 0 ? toff : t * -0.5 + toff;
+    const double k = chipIndex == 0 ? 0.0083 : 0.01;
+    const double tau = -(ton / -0.5465437063680699);
+    const double e = std::exp(-(td / tau));
+    const double r = (3.8 - 2.2 * e) / ((1.0 - e) * k);
+    return { r / 1000.0, (tau / r) * 1000000000.0 };
+}
+
 } // namespace
 
 class tst_Timing : public QObject {
@@ -32,89 +62,97 @@ class tst_Timing : public QObject {
 
 private slots:
     void workedExampleIsBitExact();
-    void referenceTable_data();
-    void referenceTable();
-    void unknownChipIndexUsesSecondFamily_data();
-    void unknownChipIndexUsesSecondFamily();
+    void forward_data();
+    void forward();
+    void negativeZeroCountsAsZero_data();
+    void negativeZeroCountsAsZero();
+    void dialogUnitsShowTheSameDoubles();
     void acceptedInputsStayInDisplayRange();
     void realizable_data();
     void realizable();
+    void dischargeCurrentScales();
+    void inverse_data();
+    void inverse();
+    void inverseReproducesForward();
+    void stall_data();
+    void stall();
+    void oscillatorFrequency_data();
+    void oscillatorFrequency();
 };
 
 void tst_Timing::workedExampleIsBitExact()
 {
-    const TimingParts parts = computeTiming(100.0, 50.0, 0);
-    QCOMPARE(parts.rtKiloOhm, 0.7228915662650602);
-    QCOMPARE(parts.ctNanoFarad, 12.655285544553756);
+    const TimingParts parts = computeTiming(100e3, 50.0, Family::UC3842);
+    QCOMPARE(parts.rtOhm, 722.8915662650602);
+    QCOMPARE(parts.ctFarad, 1.2655285544553756e-08);
 }
 
-void tst_Timing::referenceTable_data()
+void tst_Timing::forward_data()
 {
-    QTest::addColumn<int>("chip");
-    QTest::addColumn<double>("frequency");
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < reference::kDesigns.size(); ++i)
+        QTest::newRow(reference::kDesigns[i].name) << int(i);
+}
+
+void tst_Timing::forward()
+{
+    QFETCH(int, index);
+    const reference::Design &d = reference::kDesigns[std::size_t(index)];
+    const TimingParts parts = computeTiming(
+        d.frequencyKHz * 1e3, d.dutyPercent, d.chipIndex == 0 ? Family::UC3842 : Family::UC3844);
+    QVERIFY2(matchesReference(parts.rtOhm, d.rtKiloOhm * 1e3),
+        qPrintable(QString::number(parts.rtOhm, 'g', 17)));
+    QVERIFY2(matchesReference(parts.ctFarad, d.ctNanoFarad * 1e-9),
+        qPrintable(QString::number(parts.ctFarad, 'g', 17)));
+}
+
+// A spin box takes a typed "-0" as negative zero; it means 0.
+void tst_Timing::negativeZeroCountsAsZero_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("frequencyHz");
     QTest::addColumn<double>("duty");
-    QTest::addColumn<double>("rt");
-    QTest::addColumn<double>("ct");
-
-    QTest::newRow("3842 100k 50%") << 0 << 100.0 << 50.0 << 0.7228915663 << 12.65528554;
-    QTest::newRow("3842 100k 0% no charge") << 0 << 100.0 << 0.0 << 0.4578313253 << 0.0;
-    QTest::newRow("3842 100k -0% counts as 0%") << 0 << 100.0 << -0.0 << 0.4578313253 << 0.0;
-    QTest::newRow("3842 100k 99% largest RT") << 0 << 100.0 << 99.0 << 35.27976173 << 0.5134340342;
-    QTest::newRow("3842 100k 100% no discharge") << 0 << 100.0 << 100.0 << kInf << 0.0;
-    QTest::newRow("3842 50k 90%") << 0 << 50.0 << 90.0 << 3.536805555 << 9.311859689;
-    QTest::newRow("3842 500k 45% top frequency")
-        << 0 << 500.0 << 45.0 << 0.6606780958 << 2.492457165;
-    QTest::newRow("3842 20k 70%") << 0 << 20.0 << 70.0 << 1.188193648 << 53.89592382;
-    QTest::newRow("3842 1k 50% CT above 100n") << 0 << 1.0 << 50.0 << 0.7228915663 << 1265.528554;
-    QTest::newRow("3842 0k 50% no period") << 0 << 0.0 << 50.0 << kNaN << kNaN;
-    QTest::newRow("3842 0k 0% zero times infinity") << 0 << 0.0 << 0.0 << kNaN << kNaN;
-    QTest::newRow("3844 100k 45%") << 1 << 100.0 << 45.0 << 2.935548611 << 2.804777015;
-    QTest::newRow("3844 100k 0% no charge") << 1 << 100.0 << 0.0 << 0.38 << 0.0;
-    QTest::newRow("3844 100k -0% counts as 0%") << 1 << 100.0 << -0.0 << 0.38 << 0.0;
-    QTest::newRow("3844 -0k 25% no period") << 1 << -0.0 << 25.0 << kNaN << kNaN;
-    QTest::newRow("3844 100k 49%") << 1 << 100.0 << 49.0 << 14.64483865 << 0.6121905076;
-    QTest::newRow("3844 100k 50% no discharge") << 1 << 100.0 << 50.0 << kInf << 0.0;
-    QTest::newRow("3844 250k 40% top frequency")
-        << 1 << 250.0 << 40.0 << 1.472816342 << 1.987680105;
-    QTest::newRow("3844 50k 25% same timing as 3842 100k 50%")
-        << 1 << 50.0 << 25.0 << 0.6 << 15.24733198;
-    QTest::newRow("3844 0k 25% no period") << 1 << 0.0 << 25.0 << kNaN << kNaN;
-    // A chip switch back from 3844/45 at its limits.
-    QTest::newRow("3842 250k 50%") << 0 << 250.0 << 50.0 << 0.7228915663 << 5.062114218;
+    QTest::addColumn<double>("rtOhm");
+    QTest::addColumn<double>("ctFarad");
+    QTest::newRow("3842 100k -0%") << Family::UC3842 << 100e3 << -0.0 << 457.8313253 << 0.0;
+    QTest::newRow("3844 100k -0%") << Family::UC3844 << 100e3 << -0.0 << 380.0 << 0.0;
+    QTest::newRow("3844 -0 Hz 25%") << Family::UC3844 << -0.0 << 25.0 << kNaN << kNaN;
 }
 
-void tst_Timing::referenceTable()
+void tst_Timing::negativeZeroCountsAsZero()
 {
-    QFETCH(int, chip);
-    QFETCH(double, frequency);
+    QFETCH(Family, family);
+    QFETCH(double, frequencyHz);
     QFETCH(double, duty);
-    QFETCH(double, rt);
-    QFETCH(double, ct);
-
-    const TimingParts parts = computeTiming(frequency, duty, chip);
-    QVERIFY2(matchesReference(parts.rtKiloOhm, rt),
-        qPrintable(QString::number(parts.rtKiloOhm, 'g', 17)));
-    QVERIFY2(matchesReference(parts.ctNanoFarad, ct),
-        qPrintable(QString::number(parts.ctNanoFarad, 'g', 17)));
+    QFETCH(double, rtOhm);
+    QFETCH(double, ctFarad);
+    const TimingParts parts = computeTiming(frequencyHz, duty, family);
+    QVERIFY(matchesReference(parts.rtOhm, rtOhm));
+    QVERIFY(matchesReference(parts.ctFarad, ctFarad));
 }
 
-void tst_Timing::unknownChipIndexUsesSecondFamily_data()
+// Every input the dialog accepts, and the chip indices it never has: the SI model with the
+// dialog's conversions gives the very doubles of the steps in kHz, kOhm and nF.
+void tst_Timing::dialogUnitsShowTheSameDoubles()
 {
-    QTest::addColumn<int>("chip");
-    QTest::newRow("index 2") << 2;
-    QTest::newRow("index -1, no selection") << -1;
-    QTest::newRow("index INT_MAX") << std::numeric_limits<int>::max();
-}
-
-void tst_Timing::unknownChipIndexUsesSecondFamily()
-{
-    QFETCH(int, chip);
-    const TimingParts expected = computeTiming(100.0, 45.0, 1);
-    const TimingParts parts = computeTiming(100.0, 45.0, chip);
-    QCOMPARE(parts.rtKiloOhm, expected.rtKiloOhm);
-    QCOMPARE(parts.ctNanoFarad, expected.ctNanoFarad);
-    QCOMPARE(tamberlo::chipLimits(chip).maxFrequencyKHz, 250.0);
-    QCOMPARE(tamberlo::chipLimits(chip).maxDutyPercent, 50.0);
+    int compared = 0;
+    for (int chipIndex : { 0, 1, 2, -1 }) {
+        const double maxF = chipIndex == 0 ? 500.0 : 250.0;
+        const double maxD = chipIndex == 0 ? 100.0 : 50.0;
+        for (double f = -0.0; f <= maxF; f += 1.0) {
+            for (double d = -0.0; d <= maxD; d += 1.0) {
+                const TimingParts si
+                    = computeTiming(f * 1000.0, d, tamberlo::familyFromIndex(chipIndex));
+                const TimingParts steps = displayedByTheSteps(f, d, chipIndex);
+                if (!sameBits(si.rtOhm / 1000.0, steps.rtOhm)
+                    || !sameBits(si.ctFarad * 1000000000.0, steps.ctFarad))
+                    QFAIL(qPrintable(
+                        QStringLiteral("chip %1, %2 kHz, %3 %%").arg(chipIndex).arg(f).arg(d)));
+                ++compared;
+            }
+        }
+    }
+    QCOMPARE(compared, 501 * 101 + 3 * 251 * 51);
 }
 
 // Every whole-number input the dialog accepts: a result is a real design everywhere but at
@@ -126,36 +164,37 @@ void tst_Timing::acceptedInputsStayInDisplayRange()
     double largestCtFrequency = 0.0;
     double largestCtDuty = 0.0;
     double largestRt = 0.0;
-    for (int chip = 0; chip <= 1; ++chip) {
-        const tamberlo::ChipLimits limits = tamberlo::chipLimits(chip);
-        for (double f = 0.0; f <= limits.maxFrequencyKHz; f += 1.0) {
-            for (double d = 0.0; d <= limits.maxDutyPercent; d += 1.0) {
-                const TimingParts parts = computeTiming(f, d, chip);
-                const bool expectRealizable = f > 0.0 && d < limits.maxDutyPercent;
+    for (Family family : tamberlo::kFamilies) {
+        const double maxF = family == Family::UC3842 ? 500.0 : 250.0;
+        const double maxD = family == Family::UC3842 ? 100.0 : 50.0;
+        for (double f = 0.0; f <= maxF; f += 1.0) {
+            for (double d = 0.0; d <= maxD; d += 1.0) {
+                const TimingParts parts = computeTiming(f * 1000.0, d, family);
+                const bool expectRealizable = f > 0.0 && d < maxD;
                 if (tamberlo::isRealizable(parts) != expectRealizable)
-                    QFAIL(qPrintable(QStringLiteral("chip %1, %2 kHz, %3 %%: realizable is %4")
-                                         .arg(chip)
+                    QFAIL(qPrintable(QStringLiteral("%1, %2 kHz, %3 %%: realizable is %4")
+                                         .arg(QLatin1String(tamberlo::familyName(family)))
                                          .arg(f)
                                          .arg(d)
                                          .arg(!expectRealizable)));
                 if (!expectRealizable)
                     continue;
-                if (!(parts.rtKiloOhm > 0.0 && parts.ctNanoFarad >= 0.0))
-                    QFAIL(qPrintable(QStringLiteral("chip %1, %2 kHz, %3 %%: negative part")
-                                         .arg(chip)
+                if (!(parts.rtOhm > 0.0 && parts.ctFarad >= 0.0))
+                    QFAIL(qPrintable(QStringLiteral("%1, %2 kHz, %3 %%: negative part")
+                                         .arg(QLatin1String(tamberlo::familyName(family)))
                                          .arg(f)
                                          .arg(d)));
-                largestRt = std::max(largestRt, parts.rtKiloOhm);
-                if (parts.ctNanoFarad > largestCt) {
-                    largestCt = parts.ctNanoFarad;
+                largestRt = std::max(largestRt, parts.rtOhm);
+                if (parts.ctFarad > largestCt) {
+                    largestCt = parts.ctFarad;
                     largestCtFrequency = f;
                     largestCtDuty = d;
                 }
             }
         }
     }
-    QVERIFY(matchesReference(largestRt, 35.27976173));
-    QCOMPARE(std::round(largestCt * 100.0) / 100.0, 1266.22);
+    QVERIFY(matchesReference(largestRt, 35279.76173));
+    QVERIFY(matchesReference(largestCt, 1266.217087e-9));
     QCOMPARE(largestCtFrequency, 1.0);
     QCOMPARE(largestCtDuty, 51.0);
 }
@@ -165,8 +204,8 @@ void tst_Timing::realizable_data()
     QTest::addColumn<double>("rt");
     QTest::addColumn<double>("ct");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("finite parts") << 0.7 << 12.66 << true;
-    QTest::newRow("zero CT is a design") << 0.4578 << 0.0 << true;
+    QTest::newRow("finite parts") << 722.9 << 12.66e-9 << true;
+    QTest::newRow("zero CT is a design") << 457.8 << 0.0 << true;
     QTest::newRow("infinite RT, zero CT") << kInf << 0.0 << false;
     QTest::newRow("NaN both") << kNaN << kNaN << false;
     QTest::newRow("finite RT, NaN CT") << 1.0 << kNaN << false;
@@ -179,6 +218,138 @@ void tst_Timing::realizable()
     QFETCH(double, ct);
     QFETCH(bool, expected);
     QCOMPARE(tamberlo::isRealizable({ rt, ct }), expected);
+}
+
+// Twice the discharge current: with k * RT and RT * CT unchanged the same design needs half
+// the RT and twice the CT, exactly, since scaling by two rounds nothing; and those parts do
+// with 2k what the nominal ones do with k.
+void tst_Timing::dischargeCurrentScales()
+{
+    for (Family family : tamberlo::kFamilies) {
+        const double k = tamberlo::familySpec(family).dischargeCurrentA;
+        for (double duty : { 10.0, 30.0, 45.0 }) {
+            const TimingParts nominal = computeTiming(65e3, duty, family);
+            const TimingParts doubled = computeTiming(65e3, duty, family, 2.0 * k);
+            QCOMPARE(doubled.rtOhm, nominal.rtOhm / 2.0);
+            QCOMPARE(doubled.ctFarad, nominal.ctFarad * 2.0);
+            const OperatingPoint a
+                = tamberlo::operatingPoint(nominal.rtOhm, nominal.ctFarad, family);
+            const OperatingPoint b
+                = tamberlo::operatingPoint(doubled.rtOhm, doubled.ctFarad, family, 2.0 * k);
+            QCOMPARE(b.frequencyHz, a.frequencyHz);
+            QCOMPARE(b.dutyPercent, a.dutyPercent);
+        }
+        QCOMPARE(tamberlo::stallResistanceOhm(2.0 * k), tamberlo::stallResistanceOhm(family) / 2.0);
+    }
+}
+
+// The reference designs' ten-digit parts give back their frequency and duty cycle, to the
+// precision ten digits carry (the duty cycle's sensitivity grows near the stall).
+void tst_Timing::inverse_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < reference::kDesigns.size(); ++i) {
+        const reference::Design &d = reference::kDesigns[i];
+        if (d.cliExit == 0)
+            QTest::newRow(d.name) << int(i);
+    }
+}
+
+void tst_Timing::inverse()
+{
+    QFETCH(int, index);
+    const reference::Design &d = reference::kDesigns[std::size_t(index)];
+    const OperatingPoint op = tamberlo::operatingPoint(d.rtKiloOhm * 1e3, d.ctNanoFarad * 1e-9,
+        d.chipIndex == 0 ? Family::UC3842 : Family::UC3844);
+    QVERIFY2(std::abs(op.frequencyHz - d.frequencyKHz * 1e3) <= 1e-8 * d.frequencyKHz * 1e3,
+        qPrintable(QString::number(op.frequencyHz, 'g', 17)));
+    QVERIFY2(std::abs(op.dutyPercent - d.dutyPercent) <= 1e-7 * d.dutyPercent,
+        qPrintable(QString::number(op.dutyPercent, 'g', 17)));
+}
+
+// Designs across the accepted range of both families come back from their RT and CT to a
+// relative 1e-9. At small duty cycles RT lies so close to the stall resistance that the
+// double holding it keeps fewer digits of the margin (RT - stall); there the round trip
+// must still be as good as that margin allows.
+void tst_Timing::inverseReproducesForward()
+{
+    int exact = 0;
+    int nearStall = 0;
+    for (Family family : tamberlo::kFamilies) {
+        const double maxF = family == Family::UC3842 ? 500e3 : 250e3;
+        const double maxD = family == Family::UC3842 ? 100.0 : 50.0;
+        const double stall = family == Family::UC3842 ? 457.8313253012048 : 380.0;
+        for (double f = 500.0; f <= maxF; f += 500.0) {
+            for (double d = 0.25; d < maxD; d += 0.75) {
+                const TimingParts parts = computeTiming(f, d, family);
+                const OperatingPoint op
+                    = tamberlo::operatingPoint(parts.rtOhm, parts.ctFarad, family);
+                const double margin = (parts.rtOhm - stall) / stall;
+                if (margin == 0.0) {
+                    // RT rounded onto the stall resistance: no oscillation is the answer.
+                    QVERIFY(std::isnan(op.frequencyHz));
+                    continue;
+                }
+                const double tolerance = margin >= 1e-7 ? 1e-9 : 1e-15 / margin;
+                (margin >= 1e-7 ? exact : nearStall) += 1;
+                const double frequencyError = std::abs(op.frequencyHz - f) / f;
+                const double dutyError = std::abs(op.dutyPercent - d) / d;
+                if (!(frequencyError <= tolerance && dutyError <= tolerance))
+                    QFAIL(qPrintable(QStringLiteral("%1, %2 Hz, %3 %: back as %4 Hz, %5 %")
+                                         .arg(QLatin1String(tamberlo::familyName(family)))
+                                         .arg(f)
+                                         .arg(d)
+                                         .arg(op.frequencyHz, 0, 'g', 17)
+                                         .arg(op.dutyPercent, 0, 'g', 17)));
+            }
+        }
+    }
+    QVERIFY(exact > 50000);
+    QVERIFY(nearStall > 0);
+}
+
+void tst_Timing::stall_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("stall");
+    QTest::newRow("3842/43: 3.8 V / 8.3 mA") << Family::UC3842 << 457.8313253012048;
+    QTest::newRow("3844/45: 3.8 V / 10 mA") << Family::UC3844 << 380.0;
+}
+
+void tst_Timing::stall()
+{
+    QFETCH(Family, family);
+    QFETCH(double, stall);
+    QCOMPARE(tamberlo::stallResistanceOhm(family), stall);
+    for (double rt : { stall, stall * 0.5, 1.0 }) {
+        const OperatingPoint op = tamberlo::operatingPoint(rt, 1e-9, family);
+        QVERIFY(std::isnan(op.frequencyHz) && std::isnan(op.dutyPercent));
+    }
+    const OperatingPoint justAbove = tamberlo::operatingPoint(stall * 1.001, 1e-9, family);
+    QVERIFY(std::isfinite(justAbove.frequencyHz) && justAbove.frequencyHz > 0.0);
+    // Below about 1.4 % (3842/43) or 0.7 % (3844/45) the design's RT rounds onto the stall.
+    const TimingParts tiny = computeTiming(100e3, 1e-60, family);
+    QCOMPARE(tiny.rtOhm, stall);
+    const TimingParts one = computeTiming(100e3, family == Family::UC3842 ? 1.0 : 0.5, family);
+    QCOMPARE(one.rtOhm, stall);
+}
+
+void tst_Timing::oscillatorFrequency_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("output");
+    QTest::addColumn<double>("oscillator");
+    QTest::newRow("3842/43 runs at its output frequency") << Family::UC3842 << 100e3 << 100e3;
+    QTest::newRow("3844/45 runs at twice it") << Family::UC3844 << 100e3 << 200e3;
+    QTest::newRow("3844/45 at its 250 kHz limit") << Family::UC3844 << 250e3 << 500e3;
+}
+
+void tst_Timing::oscillatorFrequency()
+{
+    QFETCH(Family, family);
+    QFETCH(double, output);
+    QFETCH(double, oscillator);
+    QCOMPARE(tamberlo::oscillatorFrequencyHz(output, family), oscillator);
 }
 
 QTEST_APPLESS_MAIN(tst_Timing)

@@ -129,7 +129,7 @@ Neighbours standardNeighbours(double value, ESeries series)
 }
 
 std::optional<StandardChoice> chooseStandardParts(double rtOhm, double ctFarad,
-    double targetFrequencyHz, double targetDutyPercent, int chipIndex, ESeries series)
+    double targetFrequencyHz, double targetDutyPercent, Family family, ESeries series)
 {
     const Neighbours rt = standardNeighbours(rtOhm, series);
     const Neighbours ct = standardNeighbours(ctFarad, series);
@@ -138,7 +138,7 @@ std::optional<StandardChoice> chooseStandardParts(double rtOhm, double ctFarad,
     double bestDutyError = 0.0;
     for (double r : { rt.below, rt.above }) {
         for (double c : { ct.below, ct.above }) {
-            const OperatingPoint op = operatingPoint(r, c, chipIndex);
+            const OperatingPoint op = operatingPoint(r, c, family);
             if (!std::isfinite(op.frequencyHz))
                 continue;
             const double frequencyError = std::abs(op.frequencyHz - targetFrequencyHz);

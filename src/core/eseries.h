@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "family.h"
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,6 @@ struct StandardChoice {
     double dutyPercent;
 };
 std::optional<StandardChoice> chooseStandardParts(double rtOhm, double ctFarad,
-    double targetFrequencyHz, double targetDutyPercent, int chipIndex, ESeries series);
+    double targetFrequencyHz, double targetDutyPercent, Family family, ESeries series);
 
 } // namespace tamberlo

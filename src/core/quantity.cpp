@@ -15,40 +15,210 @@ struct Prefix {
     int exponent;
 };
 
-// UTF-8: µ is the micro sign U+00B5, μ the Greek small mu U+03BC.
-constexpr std::array<Prefix, 10> kPrefixes
-    = { { { "p", -12 }, { "n", -9 }, { "u", -6 }, { "\xC2\xB5", -6 }, { "\xCE\xBC", -6 },
-        { "m", -3 }, { "k", 3 }, { "K", 3 }, { "M", 6 }, { "G", 9 } } };
+// UTF-8: µ is the micro sign U+00B5, μ the Greek small mu U+03BC. The capitals stand for the
+// same prefixes as on parts lists ("3300P", "10K"), except M, which is mega beside m, milli.
+constexpr std::array<Prefix, 14> kPrefixes = { {
+    { "p", -12 },
+    { "P", -12 },
+    { "n", -9 },
+    { "N", -9 },
+    { "u", -6 },
+    { "U", -6 },
+    { "\xC2\xB5", -6 },
+    { "\xCE\xBC", -6 },
+    { "m", -3 },
+    { "k", 3 },
+    { "K", 3 },
+    { "M", 6 },
+    { "G", 9 },
+    { "T", 12 },
+} };
 
-bool startsWith(std::string_view text, std::string_view prefix)
+// RKM notation writes R for the decimal point of a resistance without a prefix: 2R2, R47.
+constexpr std::string_view kOhmMarker = "R";
+
+bool isSpace(char c) noexcept
 {
-    return text.substr(0, prefix.size()) == prefix;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string_view trimmed(std::string_view text)
+bool isDigit(char c) noexcept
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    return c >= '0' && c <= '9';
+}
+
+char lower(char c) noexcept
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string_view trimmed(std::string_view text) noexcept
+{
+    while (!text.empty() && isSpace(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    while (!text.empty() && isSpace(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-bool isUnitSymbol(std::string_view text, Unit unit)
+// Removes a case-insensitive ASCII or exact UTF-8 suffix.
+bool removeSuffix(std::string_view &text, std::string_view suffix) noexcept
+{
+    if (text.size() < suffix.size())
+        return false;
+    const std::string_view tail = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (lower(tail[i]) != lower(suffix[i]))
+            return false;
+    text.remove_suffix(suffix.size());
+    return true;
+}
+
+// Symbols of each unit, longest first where one ends another.
+bool removeUnitSymbol(std::string_view &text, Unit unit) noexcept
 {
     switch (unit) {
     case Unit::Hertz:
-        return text == "Hz" || text == "hz" || text == "HZ";
+        return removeSuffix(text, "hz");
     case Unit::Percent:
-        return text == "%";
+        return removeSuffix(text, "%");
     case Unit::Ohm:
         // Greek capital omega U+03A9 and the ohm sign U+2126.
-        return text == "\xCE\xA9" || text == "\xE2\x84\xA6" || text == "ohm" || text == "ohms"
-            || text == "Ohm" || text == "Ohms";
+        return removeSuffix(text, "ohms") || removeSuffix(text, "ohm")
+            || removeSuffix(text, "\xCE\xA9") || removeSuffix(text, "\xE2\x84\xA6");
     case Unit::Farad:
-        return text == "F";
+        return removeSuffix(text, "f");
+    case Unit::Ampere:
+        return removeSuffix(text, "a");
     }
     return false;
+}
+
+// A prefix that ends the text, removed; case-sensitive, since m and M differ.
+std::optional<int> removePrefix(std::string_view &text) noexcept
+{
+    for (const Prefix &p : kPrefixes) {
+        if (text.size() >= p.symbol.size()
+            && text.substr(text.size() - p.symbol.size()) == p.symbol) {
+            text.remove_suffix(p.symbol.size());
+            return p.exponent;
+        }
+    }
+    return std::nullopt;
+}
+
+// A decimal number taken apart: the sign, the digits around the point, the exponent.
+struct Decimal {
+    bool negative = false;
+    std::string_view integer;
+    std::string_view fraction;
+    long exponent = 0;
+};
+
+std::string_view takeDigits(std::string_view &text) noexcept
+{
+    std::size_t n = 0;
+    while (n < text.size() && isDigit(text[n]))
+        ++n;
+    const std::string_view digits = text.substr(0, n);
+    text.remove_prefix(n);
+    return digits;
+}
+
+bool takeSign(std::string_view &text) noexcept
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    return negative;
+}
+
+// [+|-] digits [. digits] [e [+|-] digits], at least one digit before the exponent.
+std::optional<Decimal> readDecimal(std::string_view text) noexcept
+{
+    Decimal d;
+    d.negative = takeSign(text);
+    d.integer = takeDigits(text);
+    if (!text.empty() && text.front() == '.') {
+        text.remove_prefix(1);
+        d.fraction = takeDigits(text);
+    }
+    if (d.integer.empty() && d.fraction.empty())
+        return std::nullopt;
+    if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
+        text.remove_prefix(1);
+        const bool negative = takeSign(text);
+        const std::string_view digits = takeDigits(text);
+        if (digits.empty())
+            return std::nullopt;
+        // Far beyond any double either way; capped so that adding a prefix cannot overflow.
+        for (char c : digits)
+            d.exponent = std::min(d.exponent * 10 + (c - '0'), 1000000L);
+        if (negative)
+            d.exponent = -d.exponent;
+    }
+    if (!text.empty())
+        return std::nullopt;
+    return d;
+}
+
+// RKM: [+|-] digits marker digits, the marker standing for the decimal point and the prefix.
+std::optional<Decimal> readRkm(std::string_view text, Unit unit, int &prefixExponent) noexcept
+{
+    Decimal d;
+    d.negative = takeSign(text);
+    d.integer = takeDigits(text);
+    if (unit == Unit::Ohm && text.substr(0, kOhmMarker.size()) == kOhmMarker) {
+        prefixExponent = 0;
+        text.remove_prefix(kOhmMarker.size());
+    } else {
+        const auto p = std::find_if(kPrefixes.begin(), kPrefixes.end(), [&](const Prefix &prefix) {
+            return text.substr(0, prefix.symbol.size()) == prefix.symbol;
+        });
+        if (p == kPrefixes.end())
+            return std::nullopt;
+        prefixExponent = p->exponent;
+        text.remove_prefix(p->symbol.size());
+    }
+    d.fraction = takeDigits(text);
+    if (!text.empty() || (d.integer.empty() && d.fraction.empty()))
+        return std::nullopt;
+    return d;
+}
+
+// The decimal number times 10^prefixExponent, rounded once to the nearest double.
+std::optional<double> toDouble(const Decimal &d, int prefixExponent)
+{
+    std::string digits;
+    digits.reserve(d.integer.size() + d.fraction.size() + 16);
+    digits.append(d.integer.empty() ? std::string_view("0") : d.integer);
+    if (!d.fraction.empty()) {
+        digits += '.';
+        digits.append(d.fraction);
+    }
+    const long exponent = d.exponent + prefixExponent;
+    digits += 'e';
+    digits += std::to_string(exponent);
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (end != digits.data() + digits.size())
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Too small or too large for a double: the place of the first significant digit tells.
+        const std::size_t lead = d.integer.find_first_not_of('0');
+        long order = 0;
+        if (lead != std::string_view::npos)
+            order = long(d.integer.size() - lead);
+        else
+            order = -long(d.fraction.find_first_not_of('0'));
+        if (order + exponent > 0)
+            return std::nullopt;
+        value = 0.0;
+    } else if (error != std::errc()) {
+        return std::nullopt;
+    }
+    return d.negative ? -value : value;
 }
 
 } // namespace
@@ -64,6 +234,8 @@ const char *unitSymbol(Unit unit) noexcept
         return "\xCE\xA9";
     case Unit::Farad:
         return "F";
+    case Unit::Ampere:
+        return "A";
     }
     return "";
 }
@@ -71,74 +243,103 @@ const char *unitSymbol(Unit unit) noexcept
 std::optional<double> parseQuantity(std::string_view text, Unit unit)
 {
     text = trimmed(text);
-    double number = 0.0;
-    // from_chars reads the C locale's format whatever the process locale is.
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || !std::isfinite(number))
+    removeUnitSymbol(text, unit);
+    text = trimmed(text);
+    if (text.empty())
         return std::nullopt;
-    std::string_view rest = trimmed(text.substr(std::size_t(end - text.data())));
 
-    int exponent = 0;
-    if (unit != Unit::Percent && !rest.empty() && !isUnitSymbol(rest, unit)) {
-        bool found = false;
-        for (const Prefix &p : kPrefixes) {
-            if (startsWith(rest, p.symbol)) {
-                exponent = p.exponent;
-                rest.remove_prefix(p.symbol.size());
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return std::nullopt;
+    if (unit == Unit::Percent) {
+        const std::optional<Decimal> d = readDecimal(text);
+        return d ? toDouble(*d, 0) : std::nullopt;
     }
-    if (!rest.empty() && !isUnitSymbol(rest, unit))
-        return std::nullopt;
-    const double value = number * std::pow(10.0, exponent);
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
+
+    std::string_view number = text;
+    if (const std::optional<int> prefix = removePrefix(number)) {
+        const std::optional<Decimal> d = readDecimal(trimmed(number));
+        return d ? toDouble(*d, *prefix) : std::nullopt;
+    }
+    if (const std::optional<Decimal> d = readDecimal(text))
+        return toDouble(*d, 0);
+    int prefixExponent = 0;
+    if (const std::optional<Decimal> d = readRkm(text, unit, prefixExponent))
+        return toDouble(*d, prefixExponent);
+    return std::nullopt;
 }
 
 std::string formatEngineering(double value, Unit unit)
 {
     constexpr int kDigits = 4;
+    // Symbols of the prefixes 10^-12 to 10^12.
     static constexpr std::array<const char *, 9> kSymbols
         = { "p", "n", "\xC2\xB5", "m", "", "k", "M", "G", "T" };
-    const bool prefixed = unit != Unit::Percent;
-
-    int exponent = 0; // of the prefix: a multiple of 3 from -12 to 12
-    double scaled = value;
-    int decimals = kDigits - 1;
-    if (value != 0.0 && std::isfinite(value)) {
-        if (prefixed)
-            exponent = std::clamp(3 * int(std::floor(std::log10(std::abs(value)) / 3.0)), -12, 12);
-        for (;;) {
-            scaled = value / std::pow(10.0, exponent);
-            const int integerDigits = int(std::floor(std::log10(std::abs(scaled)))) + 1;
-            decimals = std::max(0, kDigits - integerDigits);
-            const double step = std::pow(10.0, decimals);
-            // Rounding may carry into one more digit: 9.99996 shows as 10.00, and 999.96
-            // takes the next prefix as 1.000.
-            if (std::abs(std::round(scaled * step) / step) < std::pow(10.0, integerDigits))
-                break;
-            if (prefixed && integerDigits >= 3 && exponent < 12) {
-                exponent += 3;
-                continue;
-            }
-            decimals = std::max(0, decimals - 1);
-            break;
-        }
+    // The prefixes each unit is shown with, as powers of ten.
+    int lowest = -12;
+    int highest = 12;
+    switch (unit) {
+    case Unit::Hertz:
+        break;
+    case Unit::Percent:
+        lowest = highest = 0;
+        break;
+    case Unit::Ohm:
+        lowest = 0;
+        highest = 6;
+        break;
+    case Unit::Farad:
+        highest = -6;
+        break;
+    case Unit::Ampere:
+        highest = 0;
+        break;
     }
-    std::array<char, 64> buffer {};
-    const auto result = std::to_chars(
-        buffer.data(), buffer.data() + buffer.size(), scaled, std::chars_format::fixed, decimals);
-    std::string text(buffer.data(), result.ptr);
-    text += ' ';
-    if (prefixed)
-        text += kSymbols[std::size_t((exponent + 12) / 3)];
-    text += unitSymbol(unit);
-    return text;
+    const auto symbol = [&](int exponent) {
+        std::string text = " ";
+        if (unit != Unit::Percent)
+            text += kSymbols[std::size_t((exponent + 12) / 3)];
+        return text + unitSymbol(unit);
+    };
+
+    if (std::isnan(value))
+        return "nan" + symbol(std::clamp(0, lowest, highest));
+    if (std::isinf(value))
+        return (value < 0.0 ? "-inf" : "inf") + symbol(std::clamp(0, lowest, highest));
+    if (value == 0.0)
+        return "0.000" + symbol(std::clamp(0, lowest, highest));
+
+    // The value rounded once to four significant digits, as "d.ddde+x".
+    std::array<char, 32> buffer {};
+    const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+        std::abs(value), std::chars_format::scientific, kDigits - 1);
+    const std::string_view scientific(buffer.data(), std::size_t(converted.ptr - buffer.data()));
+    const std::size_t e = scientific.find('e');
+    int decimalExponent = 0;
+    if (converted.ec != std::errc() || e != 1 + kDigits || scientific[1] != '.'
+        || std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
+               scientific.data() + scientific.size(), decimalExponent)
+                .ec
+            != std::errc())
+        return "?" + symbol(std::clamp(0, lowest, highest)); // not reached for a finite double
+    const std::string digits = std::string(1, scientific[0]) + std::string(scientific.substr(2, 3));
+
+    const int floorThree
+        = decimalExponent >= 0 ? decimalExponent / 3 * 3 : -((-decimalExponent + 2) / 3 * 3);
+    const int prefix = std::clamp(floorThree, lowest, highest);
+    const int integerDigits = decimalExponent - prefix + 1;
+
+    std::string text = value < 0.0 ? "-" : "";
+    if (integerDigits >= 1 && integerDigits <= kDigits) {
+        text += digits.substr(0, std::size_t(integerDigits));
+        if (integerDigits < kDigits)
+            text += "." + digits.substr(std::size_t(integerDigits));
+    } else if (integerDigits > kDigits && integerDigits <= kDigits + 3) {
+        text += digits + std::string(std::size_t(integerDigits - kDigits), '0');
+    } else if (integerDigits <= 0 && integerDigits >= -2) {
+        text += "0." + std::string(std::size_t(-integerDigits), '0') + digits;
+    } else {
+        text += digits.substr(0, 1) + "." + digits.substr(1) + "e"
+            + std::to_string(decimalExponent - prefix);
+    }
+    return text + symbol(prefix);
 }
 
 } // namespace tamberlo

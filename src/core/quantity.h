@@ -7,19 +7,27 @@
 
 namespace tamberlo {
 
-enum class Unit { Hertz, Percent, Ohm, Farad };
+enum class Unit { Hertz, Percent, Ohm, Farad, Ampere };
 
-// The unit's symbol as printed: "Hz", "%", "Ω", "F".
+// The unit's symbol as printed: "Hz", "%", "Ω", "F", "A".
 const char *unitSymbol(Unit unit) noexcept;
 
-// Reads a number in the C locale ('.' for the decimal point, an optional exponent), then an
-// optional SI prefix (p n u µ m k K M G; none for percent) and the optional unit: Hz, %,
-// Ω or ohm, F. Spaces may stand around the parts. Yields the value in the base unit, or
-// nothing where the text is not such a number or is not finite.
+// Reads a quantity in the C locale, whatever the process locale is:
+//   [+|-] number [prefix] [unit]    "100k", "+100 k Hz", "2.01k", "1e5", "3.3nF", "50 %"
+//   digits marker digits [unit]     RKM: "4k7" (4.7k), "3n3", "2R2" (2.2, ohms only), "M47"
+// The number has '.' for the decimal point and an optional exponent. Prefixes: p n u µ m k M G
+// T (P N U K too; m is milli, M mega); none for percent. Unit symbols in any case: Hz, %, Ω or
+// ohm(s), F, A. Spaces may stand between the parts; surrounding whitespace, CR and LF are
+// ignored. The prefix is applied to the decimal number itself, so "2.01k" is exactly the
+// double nearest 2010. Yields the value in the base unit, or nothing where the text is not such
+// a quantity or its value overflows a double; a value too small for a double reads as zero.
 std::optional<double> parseQuantity(std::string_view text, Unit unit);
 
-// Four significant digits in engineering notation with an SI prefix: "722.9 Ω",
-// "12.66 nF", "99.37 kHz"; percent takes no prefix: "95.59 %". Independent of the locale.
+// Four significant digits with the unit's prefixes, independent of the locale:
+// "722.9 Ω", "4.700 kΩ", "12.66 nF", "4700 µF", "99.37 kHz", "95.59 %", "8.300 mA".
+// Resistors take Ω, kΩ or MΩ; capacitors pF, nF or µF; percent no prefix. Values beyond the
+// prefixes' reach get an exponent ("1.000e9 MΩ"). What is printed reads back through
+// parseQuantity as the printed number. Never empty, for any double (also "nan", "inf").
 std::string formatEngineering(double value, Unit unit);
 
 } // namespace tamberlo

@@ -12,37 +12,32 @@ constexpr double kLnChargeRatio = -0.5465437063680699;
 constexpr double kRtVoltageHigh = 3.8;
 constexpr double kRtVoltageLow = 2.2;
 
-constexpr double kDischargeCurrent3842 = 0.0083; // amperes
-constexpr double kDischargeCurrent3844 = 0.01; // amperes
-
 } // namespace
 
-ChipLimits chipLimits(int chipIndex) noexcept
+TimingParts computeTiming(double frequencyHz, double dutyPercent, Family family) noexcept
 {
-    if (chipIndex == 0)
-        return { 500.0, 100.0 };
-    return { 250.0, 50.0 };
+    return computeTiming(frequencyHz, dutyPercent, family, familySpec(family).dischargeCurrentA);
 }
 
-TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex) noexcept
+TimingParts computeTiming(
+    double frequencyHz, double dutyPercent, Family family, double dischargeCurrentA) noexcept
 {
     // A spin box with a minimum of 0 takes a typed "-0" as negative zero; it means 0, and
     // would otherwise flip the sign of the time constant and leave no result. Adding +0.0
     // changes no other number.
-    frequencyKHz += 0.0;
+    frequencyHz += 0.0;
     dutyPercent += 0.0;
 
     // The order and grouping of every operation below is deliberate: the on time is the
     // duty fraction times the period, so that the maximum duty leaves exactly zero
     // discharge time, and the signs of zeros and infinities fall out as IEEE 754 says.
-    const double period = 1.0 / (frequencyKHz * 1000.0);
+    const double period = 1.0 / frequencyHz;
     const double onTime = (dutyPercent / 100.0) * period;
     const double offTime = period - onTime;
 
     // One charge and one discharge take the whole period for 3842/43, half of it for
     // 3844/45, whose output runs at half the oscillator's frequency.
-    const double dischargeTime = chipIndex == 0 ? offTime : period * -0.5 + offTime;
-    const double sinkCurrent = dischargeCurrent(chipIndex);
+    const double dischargeTime = family == Family::UC3842 ? offTime : period * -0.5 + offTime;
 
     const double tau = -(onTime / kLnChargeRatio);
     const double exponent = -(dischargeTime / tau);
@@ -51,40 +46,52 @@ TimingParts computeTiming(double frequencyKHz, double dutyPercent, int chipIndex
     // While discharging, RT keeps charging CT against the sink current, and the voltage
     // across RT climbs back from 2.2 V to 3.8 V.
     const double resistance
-        = (kRtVoltageHigh - kRtVoltageLow * decay) / ((1.0 - decay) * sinkCurrent);
+        = (kRtVoltageHigh - kRtVoltageLow * decay) / ((1.0 - decay) * dischargeCurrentA);
     const double capacitance = tau / resistance;
 
-    return { resistance / 1000.0, capacitance * 1000000000.0 };
+    return { resistance, capacitance };
 }
 
 bool isRealizable(const TimingParts &parts) noexcept
 {
-    return std::isfinite(parts.rtKiloOhm) && std::isfinite(parts.ctNanoFarad);
+    return std::isfinite(parts.rtOhm) && std::isfinite(parts.ctFarad);
 }
 
-double dischargeCurrent(int chipIndex) noexcept
+double stallResistanceOhm(Family family) noexcept
 {
-    return chipIndex == 0 ? kDischargeCurrent3842 : kDischargeCurrent3844;
+    return stallResistanceOhm(familySpec(family).dischargeCurrentA);
 }
 
-double stallResistanceOhm(int chipIndex) noexcept
+double stallResistanceOhm(double dischargeCurrentA) noexcept
 {
-    return kRtVoltageHigh / dischargeCurrent(chipIndex);
+    return kRtVoltageHigh / dischargeCurrentA;
 }
 
-OperatingPoint operatingPoint(double rtOhm, double ctFarad, int chipIndex) noexcept
+OperatingPoint operatingPoint(double rtOhm, double ctFarad, Family family) noexcept
 {
-    const double sinkVoltage = dischargeCurrent(chipIndex) * rtOhm;
+    return operatingPoint(rtOhm, ctFarad, family, familySpec(family).dischargeCurrentA);
+}
+
+OperatingPoint operatingPoint(
+    double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept
+{
+    const double sinkVoltage = dischargeCurrentA * rtOhm;
     const double tau = rtOhm * ctFarad;
     const double charge = tau * -kLnChargeRatio;
     const double discharge
         = tau * std::log((sinkVoltage - kRtVoltageLow) / (sinkVoltage - kRtVoltageHigh));
     // Compared as resistances, so that RT given as exactly 3.8 V / k stalls however the
     // product k * RT rounds.
-    if (!(rtOhm > stallResistanceOhm(chipIndex)) || !std::isfinite(discharge))
+    if (!(rtOhm > stallResistanceOhm(dischargeCurrentA)) || !std::isfinite(discharge))
         return { std::nan(""), std::nan("") };
-    const double period = chipIndex == 0 ? charge + discharge : 2.0 * (charge + discharge);
+    const double period
+        = family == Family::UC3842 ? charge + discharge : 2.0 * (charge + discharge);
     return { 1.0 / period, 100.0 * charge / period };
+}
+
+double oscillatorFrequencyHz(double outputFrequencyHz, Family family) noexcept
+{
+    return family == Family::UC3842 ? outputFrequencyHz : 2.0 * outputFrequencyHz;
 }
 
 } // namespace tamberlo

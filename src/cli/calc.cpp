@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc.h"
+
+#include "compute.h"
+#include "output.h"
+#include "request.h"
+
+namespace tamberlo::cli {
+
+Output run(const QStringList &arguments)
+{
+    Output output;
+    const auto fail = [&](const Failure &failure) {
+        output.exitCode = failure.exitCode;
+        output.standardError += errorLine(failure.message);
+        return output;
+    };
+
+    const std::variant<Request, Failure> read = readRequest(arguments);
+    if (const Failure *failure = std::get_if<Failure>(&read))
+        return fail(*failure);
+    const Request &request = std::get<Request>(read);
+    if (request.mode == Mode::Help || request.mode == Mode::Version) {
+        output.standardOutput = request.text;
+        return output;
+    }
+
+    const std::variant<Result, Failure> computed = compute(request);
+    if (const Failure *failure = std::get_if<Failure>(&computed))
+        return fail(*failure);
+    const Result &result = std::get<Result>(computed);
+
+    for (const std::string &warning : result.warnings)
+        output.standardError += warningLine(warning);
+    output.standardOutput = request.json ? jsonText(request, result) : tableText(request, result);
+    return output;
+}
+
+} // namespace tamberlo::cli

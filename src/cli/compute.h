@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "eseries.h"
+#include "family.h"
+#include "request.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tamberlo::cli {
+
+// What the timing model says about a request, every number finite.
+struct Result {
+    Family family = Family::UC3842;
+    double frequencyHz = 0.0; // output (switching) frequency
+    double oscillatorHz = 0.0; // the oscillator's own: twice the output for 3844/45
+    double dutyPercent = 0.0;
+    double rtOhm = 0.0;
+    double ctFarad = 0.0;
+    std::vector<std::string> warnings; // one line each, without the program's name
+    std::optional<StandardChoice> standard; // with --series
+};
+
+// The engine's answer to a forward or inverse request: the result, or why there is none
+// (kExitNoOscillation where the parts cannot oscillate).
+std::variant<Result, Failure> compute(const Request &request);
+
+// The line that says the parts cannot oscillate, the same for both modes.
+std::string stallMessage(double rtOhm, Family family);
+
+} // namespace tamberlo::cli

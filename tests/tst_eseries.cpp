@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The IEC 60063 preferred-number series and the standard values next to a computed one.
+#include "eseries.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tamberlo;
+
+Q_DECLARE_METATYPE(tamberlo::ESeries)
+
+class tst_ESeries : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seriesTables_data();
+    void seriesTables();
+    void parseNames_data();
+    void parseNames();
+    void neighbours_data();
+    void neighbours();
+};
+
+void tst_ESeries::seriesTables_data()
+{
+    QTest::addColumn<ESeries>("series");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<double>>("members");
+    QTest::addColumn<QList<double>>("nonMembers");
+    QTest::newRow("E6") << ESeries::E6 << 6 << QList<double> { 1.0, 2.2, 4.7, 6.8 }
+                        << QList<double> { 1.2, 5.6 };
+    QTest::newRow("E12") << ESeries::E12 << 12 << QList<double> { 1.2, 2.7, 5.6, 8.2 }
+                         << QList<double> { 1.1, 9.1 };
+    QTest::newRow("E24, with its historical 2.7 to 4.7")
+        << ESeries::E24 << 24 << QList<double> { 1.1, 2.7, 3.0, 4.3, 4.7, 9.1 }
+        << QList<double> { 2.8, 4.6 };
+    QTest::newRow("E48") << ESeries::E48 << 48 << QList<double> { 1.0, 1.05, 4.64, 9.53 }
+                         << QList<double> { 1.02, 4.7 };
+    QTest::newRow("E96") << ESeries::E96 << 96 << QList<double> { 1.02, 4.99, 7.87, 9.76 }
+                         << QList<double> { 1.01, 4.7 };
+    QTest::newRow("E192, with 9.20 where the formula gives 9.19")
+        << ESeries::E192 << 192 << QList<double> { 1.01, 4.99, 9.2, 9.88 }
+        << QList<double> { 9.19, 1.03 };
+}
+
+void tst_ESeries::seriesTables()
+{
+    QFETCH(ESeries, series);
+    QFETCH(int, count);
+    QFETCH(QList<double>, members);
+    QFETCH(QList<double>, nonMembers);
+    const std::vector<double> &decade = seriesDecade(series);
+    QCOMPARE(int(decade.size()), count);
+    QCOMPARE(decade.front(), 1.0);
+    QVERIFY(std::is_sorted(decade.begin(), decade.end()));
+    QVERIFY(decade.back() < 10.0);
+    const auto contains = [&](double v) {
+        return std::any_of(
+            decade.begin(), decade.end(), [v](double x) { return std::abs(x - v) < 1e-12; });
+    };
+    for (double m : members)
+        QVERIFY2(contains(m), qPrintable(QString::number(m)));
+    for (double m : nonMembers)
+        QVERIFY2(!contains(m), qPrintable(QString::number(m)));
+    QCOMPARE(parseSeries(seriesName(series)), std::optional<ESeries>(series));
+}
+
+void tst_ESeries::neighbours_data()
+{
+    QTest::addColumn<ESeries>("series");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("below");
+    QTest::addColumn<double>("above");
+    QTest::newRow("722.9 ohm in E24") << ESeries::E24 << 722.89 << 680.0 << 750.0;
+    QTest::newRow("12.66 nF in E24") << ESeries::E24 << 12.655e-9 << 12e-9 << 13e-9;
+    QTest::newRow("a standard value is both") << ESeries::E12 << 4.7e-9 << 4.7e-9 << 4.7e-9;
+    QTest::newRow("just under a decade") << ESeries::E24 << 9.95e3 << 9.1e3 << 10e3;
+    QTest::newRow("just over a decade") << ESeries::E6 << 1.01e-6 << 1e-6 << 1.5e-6;
+    QTest::newRow("computed 3.3n with rounding")
+        << ESeries::E6 << 3.3e-9 * (1 + 1e-15) << 3.3e-9 << 3.3e-9;
+    QTest::newRow("E192 around 9.20") << ESeries::E192 << 9.195 << 9.09 << 9.2;
+}
+
+void tst_ESeries::neighbours()
+{
+    QFETCH(ESeries, series);
+    QFETCH(double, value);
+    QFETCH(double, below);
+    QFETCH(double, above);
+    const Neighbours n = standardNeighbours(value, series);
+    QVERIFY2(std::abs(n.below - below) <= 1e-12 * below, qPrintable(QString::number(n.below)));
+    QVERIFY2(std::abs(n.above - above) <= 1e-12 * above, qPrintable(QString::number(n.above)));
+}
+
+void tst_ESeries::parseNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("E24") << "E24" << true;
+    QTest::newRow("e24, lower case") << "e24" << true;
+    QTest::newRow("E192") << "E192" << true;
+    QTest::newRow("E7") << "E7" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("24 without E") << "24" << false;
+    QTest::newRow("E2") << "E2" << false;
+    QTest::newRow("E1920") << "E1920" << false;
+}
+
+void tst_ESeries::parseNames()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, known);
+    const std::optional<ESeries> series = parseSeries(text.toStdString());
+    QCOMPARE(bool(series), known);
+    if (series)
+        QCOMPARE(QString::fromLatin1(seriesName(*series)), text.toUpper());
+}
+
+QTEST_APPLESS_MAIN(tst_ESeries)
+#include "tst_eseries.moc"

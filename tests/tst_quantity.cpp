@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading quantities as typed on the command line, and writing them with four digits.
+#include "quantity.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using tamberlo::formatEngineering;
+using tamberlo::parseQuantity;
+using tamberlo::Unit;
+
+Q_DECLARE_METATYPE(tamberlo::Unit)
+
+class tst_Quantity : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void refuse_data();
+    void refuse();
+    void format_data();
+    void format();
+    void readsBackWithinPrintedPrecision_data();
+    void readsBackWithinPrintedPrecision();
+};
+
+// Every expected value is a literal: the compiler's correctly rounded double of the decimal.
+void tst_Quantity::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Unit>("unit");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("100k") << "100k" << Unit::Hertz << 100e3;
+    QTest::newRow("100kHz") << "100kHz" << Unit::Hertz << 100e3;
+    QTest::newRow("100 kHz with a space") << "100 kHz" << Unit::Hertz << 100e3;
+    QTest::newRow("100 k Hz, spaces between all parts") << "100 k Hz" << Unit::Hertz << 100e3;
+    QTest::newRow("hz in lower case") << "100khz" << Unit::Hertz << 100e3;
+    QTest::newRow("HZ in capitals") << "100KHZ" << Unit::Hertz << 100e3;
+    QTest::newRow("+100k, a leading plus") << "+100k" << Unit::Hertz << 100e3;
+    QTest::newRow("100000") << "100000" << Unit::Hertz << 100e3;
+    QTest::newRow("1e5") << "1e5" << Unit::Hertz << 100e3;
+    QTest::newRow("1E+5") << "1E+5" << Unit::Hertz << 100e3;
+    QTest::newRow("0.25M") << "0.25M" << Unit::Hertz << 250e3;
+    QTest::newRow(".5k, no leading digit") << ".5k" << Unit::Hertz << 500.0;
+    QTest::newRow("5., no fraction digits") << "5." << Unit::Hertz << 5.0;
+    QTest::newRow("surrounding CR LF and tabs") << "\t 100k\r\n" << Unit::Hertz << 100e3;
+    QTest::newRow("1.5e2k, exponent and prefix") << "1.5e2k" << Unit::Hertz << 150e3;
+    QTest::newRow("4k7 Hz in RKM") << "4k7" << Unit::Hertz << 4.7e3;
+
+    QTest::newRow("50") << "50" << Unit::Percent << 50.0;
+    QTest::newRow("50%") << "50%" << Unit::Percent << 50.0;
+    QTest::newRow("49.5 %") << "49.5 %" << Unit::Percent << 49.5;
+    QTest::newRow("+45") << "+45" << Unit::Percent << 45.0;
+    QTest::newRow("1e-60, tiny but a number") << "1e-60" << Unit::Percent << 1e-60;
+
+    QTest::newRow("10k") << "10k" << Unit::Ohm << 10e3;
+    QTest::newRow("10K") << "10K" << Unit::Ohm << 10e3;
+    QTest::newRow("10kΩ omega") << QString::fromUtf8("10k\u03A9") << Unit::Ohm << 10e3;
+    QTest::newRow("10kΩ ohm sign") << QString::fromUtf8("10k\u2126") << Unit::Ohm << 10e3;
+    QTest::newRow("10 Ω") << QString::fromUtf8("10 \u03A9") << Unit::Ohm << 10.0;
+    QTest::newRow("10kohm") << "10kohm" << Unit::Ohm << 10e3;
+    QTest::newRow("10 kohms") << "10 kohms" << Unit::Ohm << 10e3;
+    QTest::newRow("10KOHM in capitals") << "10KOHM" << Unit::Ohm << 10e3;
+    QTest::newRow("4.7k") << "4.7k" << Unit::Ohm << 4.7e3;
+    QTest::newRow("2.01k is exactly 2010") << "2.01k" << Unit::Ohm << 2010.0;
+    QTest::newRow("1M") << "1M" << Unit::Ohm << 1e6;
+    QTest::newRow("1m is milli") << "1m" << Unit::Ohm << 1e-3;
+    QTest::newRow("RKM 4k7") << "4k7" << Unit::Ohm << 4.7e3;
+    QTest::newRow("RKM 4K7") << "4K7" << Unit::Ohm << 4.7e3;
+    QTest::newRow("RKM 2R2") << "2R2" << Unit::Ohm << 2.2;
+    QTest::newRow("RKM R47") << "R47" << Unit::Ohm << 0.47;
+    QTest::newRow("RKM 470R") << "470R" << Unit::Ohm << 470.0;
+    QTest::newRow("RKM 4M7") << "4M7" << Unit::Ohm << 4.7e6;
+    QTest::newRow("RKM M47") << "M47" << Unit::Ohm << 0.47e6;
+    QTest::newRow("RKM 4k7 with unit") << QString::fromUtf8("4k7 \u03A9") << Unit::Ohm << 4.7e3;
+    QTest::newRow("RKM 10k0") << "10k0" << Unit::Ohm << 10e3;
+    QTest::newRow("RKM 2k01 is exactly 2010") << "2k01" << Unit::Ohm << 2010.0;
+
+    QTest::newRow("3.3n") << "3.3n" << Unit::Farad << 3.3e-9;
+    QTest::newRow("3.3nF") << "3.3nF" << Unit::Farad << 3.3e-9;
+    QTest::newRow("3.3nf") << "3.3nf" << Unit::Farad << 3.3e-9;
+    QTest::newRow("3.3NF") << "3.3NF" << Unit::Farad << 3.3e-9;
+    QTest::newRow("3300p is exactly 3.3e-09") << "3300p" << Unit::Farad << 3.3e-9;
+    QTest::newRow("3300P") << "3300P" << Unit::Farad << 3.3e-9;
+    QTest::newRow("100u is exactly 1e-04") << "100u" << Unit::Farad << 1e-4;
+    QTest::newRow("100U") << "100U" << Unit::Farad << 1e-4;
+    QTest::newRow("0.0033u") << "0.0033u" << Unit::Farad << 3.3e-9;
+    QTest::newRow("0.0033µ micro sign")
+        << QString::fromUtf8("0.0033\u00B5") << Unit::Farad << 3.3e-9;
+    QTest::newRow("0.0033μF Greek mu")
+        << QString::fromUtf8("0.0033\u03BCF") << Unit::Farad << 3.3e-9;
+    QTest::newRow("470p") << "470p" << Unit::Farad << 470e-12;
+    QTest::newRow("RKM 3n3") << "3n3" << Unit::Farad << 3.3e-9;
+    QTest::newRow("RKM 1p5") << "1p5" << Unit::Farad << 1.5e-12;
+    QTest::newRow("RKM 4µ7") << QString::fromUtf8("4\u00B57") << Unit::Farad << 4.7e-6;
+    QTest::newRow("RKM 2n2F") << "2n2F" << Unit::Farad << 2.2e-9;
+    QTest::newRow("1 F") << "1 F" << Unit::Farad << 1.0;
+
+    QTest::newRow("8.3mA") << "8.3mA" << Unit::Ampere << 8.3e-3;
+    QTest::newRow("8.3 m") << "8.3 m" << Unit::Ampere << 8.3e-3;
+    QTest::newRow("RKM 8m3") << "8m3" << Unit::Ampere << 8.3e-3;
+    QTest::newRow("10000uA") << "10000uA" << Unit::Ampere << 10e-3;
+    QTest::newRow("8300 µA") << QString::fromUtf8("8300 \u00B5A") << Unit::Ampere << 8.3e-3;
+    QTest::newRow("0.01 a") << "0.01 a" << Unit::Ampere << 0.01;
+
+    QTest::newRow("below the smallest double reads as zero") << "1e-400" << Unit::Farad << 0.0;
+    QTest::newRow("subnormal") << "1e-320" << Unit::Hertz << 1e-320;
+    QTest::newRow("1e-330p underflows") << "1e-330p" << Unit::Farad << 0.0;
+    QTest::newRow("many digits") << "0.000000000000000000000000000000000000001e39" << Unit::Ohm
+                                 << 1.0;
+    QTest::newRow("huge exponent of zero") << "0e999999999999" << Unit::Ohm << 0.0;
+    QTest::newRow("negative") << "-5k" << Unit::Ohm << -5e3;
+}
+
+void tst_Quantity::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(Unit, unit);
+    QFETCH(double, expected);
+    const std::optional<double> value = parseQuantity(text.toStdString(), unit);
+    QVERIFY(value);
+    QCOMPARE(*value, expected);
+}
+
+void tst_Quantity::refuse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Unit>("unit");
+    QTest::newRow("decimal comma") << "1,5k" << Unit::Hertz;
+    QTest::newRow("empty") << "" << Unit::Hertz;
+    QTest::newRow("spaces only") << " \r\n" << Unit::Hertz;
+    QTest::newRow("unit only") << "kHz" << Unit::Hertz;
+    QTest::newRow("sign only") << "+" << Unit::Hertz;
+    QTest::newRow("point only") << "." << Unit::Hertz;
+    QTest::newRow("two signs") << "+-5" << Unit::Hertz;
+    QTest::newRow("space after the sign") << "+ 5" << Unit::Hertz;
+    QTest::newRow("space inside the number") << "1 00k" << Unit::Hertz;
+    QTest::newRow("wrong unit") << "10kF" << Unit::Ohm;
+    QTest::newRow("unknown prefix") << "10x" << Unit::Ohm;
+    QTest::newRow("prefix on percent") << "50k" << Unit::Percent;
+    QTest::newRow("RKM on percent") << "4k5" << Unit::Percent;
+    QTest::newRow("R marker outside ohms") << "2R2" << Unit::Farad;
+    QTest::newRow("two prefixes") << "1kk" << Unit::Hertz;
+    QTest::newRow("two RKM markers") << "4k7k" << Unit::Ohm;
+    QTest::newRow("RKM with a point") << "4.7k7" << Unit::Ohm;
+    QTest::newRow("RKM marker alone") << "k" << Unit::Ohm;
+    QTest::newRow("trailing garbage") << "100kHzz" << Unit::Hertz;
+    QTest::newRow("unit twice") << "100HzHz" << Unit::Hertz;
+    QTest::newRow("inf") << "inf" << Unit::Hertz;
+    QTest::newRow("nan") << "nan" << Unit::Hertz;
+    QTest::newRow("hexadecimal") << "0x10" << Unit::Hertz;
+    QTest::newRow("overflow") << "1e400" << Unit::Hertz;
+    QTest::newRow("overflow through the prefix") << "1e308G" << Unit::Hertz;
+    QTest::newRow("incomplete exponent") << "3.3e" << Unit::Farad;
+    QTest::newRow("exponent without digits after its sign") << "3.3e-" << Unit::Farad;
+    QTest::newRow("newline inside") << "1\n2" << Unit::Hertz;
+    QTest::newRow("NUL inside") << QString::fromLatin1("1\0002", 3) << Unit::Hertz;
+}
+
+void tst_Quantity::refuse()
+{
+    QFETCH(QString, text);
+    QFETCH(Unit, unit);
+    const std::optional<double> value = parseQuantity(text.toStdString(), unit);
+    QVERIFY2(!value, qPrintable(QString::number(value.value_or(0.0), 'g', 17)));
+}
+
+void tst_Quantity::format_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<Unit>("unit");
+    QTest::addColumn<QString>("expected");
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+
+    QTest::newRow("722.9 ohm") << 722.8915662650602 << Unit::Ohm
+                               << QString::fromUtf8("722.9 \u03A9");
+    QTest::newRow("12.66 nF") << 1.2655285544553756e-08 << Unit::Farad << "12.66 nF";
+    QTest::newRow("99.37 kHz") << 99370.4 << Unit::Hertz << "99.37 kHz";
+    QTest::newRow("95.59 %") << 95.5949 << Unit::Percent << "95.59 %";
+    QTest::newRow("100.0 kHz") << 100e3 << Unit::Hertz << "100.0 kHz";
+    QTest::newRow("3.300 nF") << 3.3e-9 << Unit::Farad << "3.300 nF";
+    QTest::newRow("1.000 µF") << 1e-6 << Unit::Farad << QString::fromUtf8("1.000 \u00B5F");
+    QTest::newRow("999.96 carries into k")
+        << 999.96 << Unit::Ohm << QString::fromUtf8("1.000 k\u03A9");
+    QTest::newRow("99.996 carries a digit")
+        << 99.996 << Unit::Ohm << QString::fromUtf8("100.0 \u03A9");
+    QTest::newRow("9.99996 % carries a digit") << 9.99996 << Unit::Percent << "10.00 %";
+    QTest::newRow("999.96 pF carries into nF") << 999.96e-12 << Unit::Farad << "1.000 nF";
+    QTest::newRow("0.5 %") << 0.5 << Unit::Percent << "0.5000 %";
+    QTest::newRow("0.001 %") << 0.001 << Unit::Percent << "0.001000 %";
+    QTest::newRow("1e-60 % takes an exponent") << 1e-60 << Unit::Percent << "1.000e-60 %";
+    QTest::newRow("150 % takes no prefix") << 150.0 << Unit::Percent << "150.0 %";
+    QTest::newRow("12346 % keeps its digits") << 12346.0 << Unit::Percent << "12350 %";
+    QTest::newRow("zero hertz") << 0.0 << Unit::Hertz << "0.000 Hz";
+    QTest::newRow("zero farads in µF") << 0.0 << Unit::Farad << QString::fromUtf8("0.000 \u00B5F");
+    QTest::newRow("negative zero") << -0.0 << Unit::Ohm << QString::fromUtf8("0.000 \u03A9");
+    QTest::newRow("negative") << -2500.0 << Unit::Ohm << QString::fromUtf8("-2.500 k\u03A9");
+
+    QTest::newRow("1 mF in µF, never mF")
+        << 1e-3 << Unit::Farad << QString::fromUtf8("1000 \u00B5F");
+    QTest::newRow("4.7 mF in µF") << 4.7e-3 << Unit::Farad << QString::fromUtf8("4700 \u00B5F");
+    QTest::newRow("1 F in µF") << 1.0 << Unit::Farad << QString::fromUtf8("1000000 \u00B5F");
+    QTest::newRow("1 pF") << 1e-12 << Unit::Farad << "1.000 pF";
+    QTest::newRow("0.5 pF") << 0.5e-12 << Unit::Farad << "0.5000 pF";
+    QTest::newRow("1e300 F") << 1e300 << Unit::Farad << QString::fromUtf8("1.000e306 \u00B5F");
+    QTest::newRow("smallest double in F") << kTiny << Unit::Farad << "4.941e-312 pF";
+
+    QTest::newRow("0.5 ohm, no milliohms")
+        << 0.5 << Unit::Ohm << QString::fromUtf8("0.5000 \u03A9");
+    QTest::newRow("100 MOhm") << 100e6 << Unit::Ohm << QString::fromUtf8("100.0 M\u03A9");
+    QTest::newRow("1 GOhm in MOhm") << 1e9 << Unit::Ohm << QString::fromUtf8("1000 M\u03A9");
+    QTest::newRow("1e13 ohm takes an exponent")
+        << 1e13 << Unit::Ohm << QString::fromUtf8("1.000e7 M\u03A9");
+    QTest::newRow("largest double in ohms")
+        << kMax << Unit::Ohm << QString::fromUtf8("1.798e302 M\u03A9");
+
+    QTest::newRow("1e76 Hz") << 1e76 << Unit::Hertz << "1.000e64 THz";
+    QTest::newRow("1e-71 Hz") << 1e-71 << Unit::Hertz << "1.000e-59 pHz";
+    QTest::newRow("1.825 Hz") << 1.825028430567449 << Unit::Hertz << "1.825 Hz";
+    QTest::newRow("12.3 mHz") << 0.0123 << Unit::Hertz << "12.30 mHz";
+    QTest::newRow("11.75 MHz") << 11754264.213076154 << Unit::Hertz << "11.75 MHz";
+
+    QTest::newRow("8.3 mA") << 0.0083 << Unit::Ampere << "8.300 mA";
+    QTest::newRow("10 mA") << 0.01 << Unit::Ampere << "10.00 mA";
+    QTest::newRow("2 A") << 2.0 << Unit::Ampere << "2.000 A";
+    QTest::newRow("5 kA stays in A") << 5000.0 << Unit::Ampere << "5000 A";
+
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << Unit::Hertz << "nan Hz";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << Unit::Ohm
+                              << QString::fromUtf8("inf \u03A9");
+}
+
+void tst_Quantity::format()
+{
+    QFETCH(double, value);
+    QFETCH(Unit, unit);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(formatEngineering(value, unit)), expected);
+}
+
+// Across the 628 decades of doubles, in every unit, what is printed reads back through the parser
+// to within half a unit of its fourth significant digit, and is never empty nor holds a NUL.
+void tst_Quantity::readsBackWithinPrintedPrecision_data()
+{
+    QTest::addColumn<Unit>("unit");
+    QTest::newRow("hertz") << Unit::Hertz;
+    QTest::newRow("percent") << Unit::Percent;
+    QTest::newRow("ohms") << Unit::Ohm;
+    QTest::newRow("farads") << Unit::Farad;
+    QTest::newRow("amperes") << Unit::Ampere;
+}
+
+void tst_Quantity::readsBackWithinPrintedPrecision()
+{
+    QFETCH(Unit, unit);
+    int checked = 0;
+    for (int exponent = -320; exponent <= 307; ++exponent) {
+        for (double mantissa : { 1.0, 1.23456789, 4.7, 9.99949, 9.99951, 9.999999 }) {
+            const double value = mantissa * std::pow(10.0, exponent);
+            if (!std::isnormal(value))
+                continue;
+            const std::string text = formatEngineering(value, unit);
+            if (text.empty() || text.find('\0') != std::string::npos)
+                QFAIL(qPrintable(QStringLiteral("%1 printed empty or with NUL").arg(value)));
+            const std::optional<double> back = parseQuantity(text, unit);
+            // The printed number has four significant digits; half a unit of the last is at
+            // most 5e-4 of it.
+            if (!back || !(std::abs(*back - value) <= 5.0001e-4 * std::abs(*back)))
+                QFAIL(qPrintable(QStringLiteral("%1 printed as %2, read back as %3")
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(QString::fromStdString(text))
+                                     .arg(back.value_or(-1.0), 0, 'g', 17)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 3000);
+}
+
+QTEST_APPLESS_MAIN(tst_Quantity)
+#include "tst_quantity.moc"
