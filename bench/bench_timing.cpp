@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Nanoseconds per call of the timing model across every input the dialog accepts, beside
 // the same loop around a trivial function: the floor of loading inputs and keeping results.
+#include "collector.h"
 #include "timing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -69,27 +69,6 @@ void floorCall(benchmark::State &state)
 BENCHMARK(computeTimingCall);
 BENCHMARK(floorCall);
 
-// Prints as usual and keeps each benchmark's time per iteration for the summary.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    Collector()
-        : ConsoleReporter(OO_None)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime()
-                    * (run.time_unit == benchmark::kNanosecond ? 1.0 : 1e3);
-        }
-    }
-
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,7 +76,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Collector collector; // plain text: the summary goes to logs
+    Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 

@@ -1,21 +1,28 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the run and test commands.
+# The shell helpers of Tamberlo's scripts and tests, in one place: the Debian packages each
+# task needs, the build folders, skipping a test whose tools are missing, and a private X
+# server with the program in it. Sourcing this file only defines; it starts nothing.
 
 TAMBERLO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Installs the Debian packages that are missing, as root; otherwise names the exact
-# command to run and stops.
+# --- Debian packages ------------------------------------------------------------------------
+
+# Installs the Debian packages that are missing, as root; otherwise names the exact command
+# to run as root and stops. A package on hold counts as installed.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
-            || missing+=("$pkg")
+        case "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" in
+        'install ok installed' | 'hold ok installed') ;;
+        *) missing+=("$pkg") ;;
+        esac
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "These packages are missing: ${missing[*]}" >&2
-        echo "Install them with:" >&2
-        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        echo "Install them as root with:" >&2
+        echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
         exit 1
     fi
     echo "Installing ${missing[*]}"
@@ -36,26 +43,136 @@ ensure_locale() {
     localedef -i "${name%%.*}" -f UTF-8 "$name" || true
 }
 
-# What building needs, for Qt 6 and, where asked for, Qt 5 as well.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core locales)
-# The command line must write '.' for the decimal point under any locale; tested in this one.
-TEST_LOCALE=de_DE.UTF-8
-QT5_PACKAGES=(qtbase5-dev)
-# What the benchmark of the computation is built with.
-BENCH_PACKAGES=(libbenchmark-dev)
-# What the end-to-end tests and the screenshot need: a real X server and its tools, and a
-# private D-Bus session with the AT-SPI bus and its Python client to read the window as a
-# screen reader does.
-X11_PACKAGES=(xvfb xdotool x11-utils imagemagick libx11-dev
-    dbus-daemon at-spi2-core python3-pyatspi)
-# What the packaging tests need: the Windows resource compiler, the desktop and AppStream
-# validators, and what CPack's Debian generator calls.
-PACKAGING_PACKAGES=(binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file)
+# The package lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
+{
+    # What building needs, for Qt 6 and, where asked for, Qt 5 as well.
+    BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core locales)
+    # The command line must write '.' for the decimal point under any locale; tested in this one.
+    TEST_LOCALE=de_DE.UTF-8
+    QT5_PACKAGES=(qtbase5-dev libqt5svg5-dev)
+    # What the benchmark of the computation is built with.
+    BENCH_PACKAGES=(libbenchmark-dev)
+    # What the chart test reads SVG charts back with.
+    PLOT_PACKAGES=(librsvg2-bin)
+    # What the fuzz targets are built with: clang and its libFuzzer and sanitizer runtimes.
+    FUZZ_PACKAGES=(clang libclang-rt-dev)
+    # What the end-to-end tests and the screenshot need: a real X server and its tools, and a
+    # private D-Bus session with the AT-SPI bus and its Python client to read the window as a
+    # screen reader does.
+    X11_PACKAGES=(xvfb xdotool x11-utils imagemagick libx11-dev
+        dbus-daemon at-spi2-core python3-pyatspi)
+    # What the packaging tests need: the Windows resource compiler and its preprocessor, the
+    # desktop and AppStream validators, what CPack's Debian generator calls, Debian's package
+    # checker, the manual page formatter and the shells whose completions are checked.
+    PACKAGING_PACKAGES=(binutils-mingw-w64-x86-64 cpp desktop-file-utils appstream dpkg-dev file
+        lintian man-db groff-base bash-completion zsh xz-utils)
+    # What checks the sources: the shell scripts and the C++ layout.
+    LINT_PACKAGES=(shellcheck clang-format)
+}
 
-# configure_and_build BUILD_DIR [CMAKE_ARGS...]
+# --- Build folders --------------------------------------------------------------------------
+
+# build_dir PRESET: the folder that the CMake preset PRESET builds in.
+build_dir() {
+    echo "$TAMBERLO_ROOT/build/$1"
+}
+
+# configure_and_build PRESET [CMAKE_ARGS...]: configures with the CMake preset (see
+# CMakePresets.json) and builds it on every core.
 configure_and_build() {
-    local dir=$1
+    local preset=$1
     shift
-    cmake -S "$TAMBERLO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" --parallel "$(nproc)"
+    (cd "$TAMBERLO_ROOT" && cmake --preset "$preset" "$@" &&
+        cmake --build --preset "$preset" --parallel "$(nproc)")
+}
+
+# --- Tests ----------------------------------------------------------------------------------
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# skip_unless_installed TOOL...: ends a test with 77, CTest's skip, when a tool is missing,
+# as on a machine set up by hand.
+skip_unless_installed() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed" >&2
+            exit 77
+        fi
+    done
+}
+
+# expect_exit_zero PID WHAT: waits up to 10 s for the program to end after WHAT and checks
+# that its exit code is 0.
+expect_exit_zero() {
+    local pid=$1 how=$2 rc
+    local _
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "still running 10 s after $how"
+    fi
+    rc=0
+    wait "$pid" || rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc after $how"
+    echo "ok: exit code 0 after $how"
+}
+
+# --- A private X server ---------------------------------------------------------------------
+
+# xvfb_start: starts Xvfb on a display it picks itself, points DISPLAY at it and stops it on
+# exit. XVFB_DIR is a private folder that goes with it.
+xvfb_start() {
+    local dir
+    dir=$(mktemp -d)
+    XVFB_DIR=$dir
+    # Qt wants a private runtime folder; give it one rather than a warning.
+    mkdir -m 0700 "$dir/runtime"
+    export XDG_RUNTIME_DIR="$dir/runtime"
+    # Programs started in this session are to use it, not the offscreen platform.
+    unset QT_QPA_PLATFORM
+    # -displayfd lets the server choose a free display number and report it.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+    XVFB_PID=$!
+    trap xvfb_stop EXIT
+    local _ display
+    for _ in $(seq 100); do
+        if [ -s "$dir/display" ]; then
+            display=$(head -n1 "$dir/display")
+            export DISPLAY=":$display"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$dir/log" >&2
+    return 1
+}
+
+xvfb_stop() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+    [ -n "${XVFB_DIR:-}" ] && rm -rf "$XVFB_DIR"
+    return 0
+}
+
+# start_tamberlo PROGRAM [ARGS...]: starts it in the background and waits up to 20 s for its
+# visible window titled exactly "Tamberlo"; sets TAMBERLO_PID and TAMBERLO_WID.
+# shellcheck disable=SC2034
+start_tamberlo() {
+    "$@" &
+    TAMBERLO_PID=$!
+    TAMBERLO_WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlo$' | head -n1) || true
+    [ -n "$TAMBERLO_WID" ] || fail "no window titled Tamberlo appeared for $1"
 }

@@ -3,14 +3,14 @@
 # Makes docs/screenshot.png: the real window under a private Xvfb, with a design typed in.
 # Usage: scripts/screenshot.sh [TAMBERLO_BINARY]
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-app=${1:-$TAMBERLO_ROOT/build/qt6/src/tamberlo}
-[ -x "$app" ] || { echo "No program at $app: build it first (scripts/run.sh or scripts/test.sh)" >&2; exit 1; }
+app=${1:-$(build_dir run)/src/tamberlo}
+[ -x "$app" ] || { echo "No program at $app: build it first (scripts/run.sh)" >&2; exit 1; }
 # A window manager, so that the picture shows the title bar a user sees.
 ensure_packages "${X11_PACKAGES[@]}" openbox
 
-source "$TAMBERLO_ROOT/tests/e2e/xvfb.sh"
 xvfb_start
 openbox >/dev/null 2>&1 &
 sleep 1

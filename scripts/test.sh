@@ -1,55 +1,134 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds Tamberlo against Qt 6, against Qt 5 and with the
-# sanitizers, runs every test in each build, and smoke-runs the benchmarks.
+# Installs what is missing, checks the shell scripts and the C++ layout, smoke-runs the
+# benchmarks, and builds and tests the CMake presets qt6, qt5 and qt6-sanitize with warnings
+# as errors, and runs each fuzz target for a minute. Ends with one line: tests: N passed, N failed, N skipped.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-    "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
+    "${PLOT_PACKAGES[@]}" "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}" \
+    "${FUZZ_PACKAGES[@]}"
 ensure_locale "$TEST_LOCALE"
 
-status=0
-
-# The benchmarks are no tests; a short run only shows that they still build and run.
-echo "=== benchmarks: smoke run"
-bash "$TAMBERLO_ROOT/scripts/bench.sh" --smoke || status=1
-
-# Qt 6, Qt 5, and Qt 6 again with AddressSanitizer, LeakSanitizer and UBSan.
 passed=0
 failed=0
 skipped=0
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-for config in qt6 qt5 qt6-sanitize; do
-    dir="$TAMBERLO_ROOT/build/$config"
-    opts=(-DBUILD_TESTING=ON)
-    case "$config" in
-    qt5) opts+=(-DTAMBERLO_USE_QT5=ON) ;;
-    qt6-sanitize) opts+=(-DTAMBERLO_SANITIZE=ON -DTAMBERLO_BUILD_BENCHMARKS=OFF) ;;
-    esac
-    echo "=== $config: build"
-    configure_and_build "$dir" "${opts[@]}"
-    echo "=== $config: tests"
-    rc=0
-    ctest --test-dir "$dir" --output-on-failure --timeout 600 --no-tests=error 2>&1 | tee "$log" \
-        || rc=$?
-    [ "$rc" -eq 0 ] || status=1
-    # "100% tests passed, 0 tests failed out of 8"
-    summary=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n1 || true)
-    if [ -z "$summary" ]; then
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+# check NAME COMMAND...: runs one check that is no CTest test; it counts as one test.
+check() {
+    local name=$1
+    shift
+    echo "=== $name"
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "--- $name: passed"
+    else
         failed=$((failed + 1))
-        continue
+        echo "--- $name: FAILED"
     fi
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-    bad=$(sed -E 's/.* ([0-9]+) tests failed out of.*/\1/' <<<"$summary")
-    skips=$(grep -cE '\(Skipped\)' "$log" || true)
-    passed=$((passed + total - bad - skips))
+}
+
+# junit_counts FILE: "PASSED FAILED SKIPPED" from CTest's JUnit report. A test skipped by its
+# own skip code counts as skipped, one CTest could not run (no such program) as failed.
+junit_counts() {
+    awk '
+        function settle() { if (pending) failed++; pending = 0 }
+        /<testcase / {
+            settle()
+            status = ""
+            if (match($0, /status="[a-z]+"/)) status = substr($0, RSTART + 8, RLENGTH - 9)
+            if (status == "run") passed++
+            else if (status == "disabled") skipped++
+            else if (status == "notrun") pending = 1
+            else failed++
+            next
+        }
+        pending && /<skipped / {
+            if ($0 ~ /message="SKIP_/) skipped++
+            else failed++
+            pending = 0
+        }
+        END { settle(); if (NR == 0) exit 1; print passed + 0, failed + 0, skipped + 0 }
+    ' "$1"
+}
+
+# test_preset PRESET: configures, builds and runs the tests of a CMake preset; the counts
+# come from CTest's JUnit report. A build that fails counts as one failed test.
+test_preset() {
+    local preset=$1 junit="$results/$1.xml"
+    echo "=== $preset: build"
+    if ! configure_and_build "$preset"; then
+        failed=$((failed + 1))
+        echo "--- $preset: build FAILED"
+        return
+    fi
+    echo "=== $preset: tests"
+    local rc=0
+    (cd "$TAMBERLO_ROOT" && ctest --preset "$preset" --output-junit "$junit") || rc=$?
+    local counts good bad skips
+    if ! counts=$(junit_counts "$junit" 2>/dev/null); then
+        failed=$((failed + 1))
+        echo "--- $preset: CTest wrote no report"
+        return
+    fi
+    read -r good bad skips <<<"$counts"
+    # CTest failed, yet no test did: count its own failure.
+    [ "$rc" -eq 0 ] || [ "$bad" -gt 0 ] || bad=1
+    passed=$((passed + good))
     failed=$((failed + bad))
     skipped=$((skipped + skips))
-done
+    echo "--- $preset: $good passed, $bad failed, $skips skipped"
+}
+
+# fuzz_targets SECONDS: builds the libFuzzer targets with clang and runs each for SECONDS from
+# its corpus; each target counts as one test.
+fuzz_targets() {
+    local log="$results/fuzz.log"
+    echo "=== fuzz: each target for $1 seconds"
+    bash "$TAMBERLO_ROOT/scripts/fuzz.sh" "$1" 2>&1 | tee "$log" || true
+    if [[ "$(tail -n1 "$log")" =~ ^fuzz:\ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+        passed=$((passed + BASH_REMATCH[1]))
+        failed=$((failed + BASH_REMATCH[2]))
+    else
+        failed=$((failed + 1))
+        echo "--- fuzz: no summary line"
+    fi
+}
+
+# The two checks run through `check`, which shellcheck cannot follow.
+# shellcheck disable=SC2317
+lint_shell() {
+    local scripts=()
+    mapfile -t scripts < <(cd "$TAMBERLO_ROOT" && find . -path ./build -prune -o -path ./.git -prune \
+        -o -type f \( -name '*.sh' -o -name '*.bash' \) -print | sort)
+    (cd "$TAMBERLO_ROOT" && shellcheck --external-sources --source-path=SCRIPTDIR .ci/run "${scripts[@]}")
+}
+
+# shellcheck disable=SC2317
+lint_cxx() {
+    local sources=()
+    mapfile -t sources < <(cd "$TAMBERLO_ROOT" && find . -path ./build -prune -o -path ./.git -prune \
+        -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+    (cd "$TAMBERLO_ROOT" && clang-format --dry-run -Werror "${sources[@]}")
+}
+
+# The stages, in order. A new stage is one more line here: `check NAME COMMAND...` for a
+# check of its own, or `test_preset PRESET` for a CMake preset with its CTest tests.
+check "shellcheck" lint_shell
+check "clang-format" lint_cxx
+# The benchmarks are no tests; a short run only shows that they still build and run.
+check "benchmarks: smoke run" bash "$TAMBERLO_ROOT/scripts/bench.sh" --smoke
+test_preset qt6
+test_preset qt5
+test_preset qt6-sanitize
+fuzz_targets 60
 
 # Here every tool is installed, so a skipped test means something is missing.
-[ "$skipped" -eq 0 ] || status=1
+status=0
+[ "$failed" -eq 0 ] && [ "$skipped" -eq 0 ] || status=1
 echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit "$status"

@@ -74,6 +74,15 @@ QString oneLineRefusal(const Run &run)
     return {};
 }
 
+// Exit 2 with one line on stderr that says `message`, nothing on stdout.
+void verifyUsageRefusal(const QStringList &arguments, const QString &message)
+{
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+}
+
 QStringList design(const char *chip, double frequencyKHz, double duty)
 {
     return { QStringLiteral("--chip"), QString::fromLatin1(chip), QStringLiteral("--freq"),
@@ -84,6 +93,30 @@ QStringList design(const char *chip, double frequencyKHz, double duty)
 QString shortest(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// The oscillator afresh: CT charges through RT while the voltage across RT falls from 3.8 V to
+// 2.2 V, and the current sink k discharges it against RT back to 3.8 V; the 3844/45's output
+// takes two oscillator cycles.
+struct Point {
+    double frequencyHz;
+    double dutyPercent;
+};
+
+Point pointOf(double rtOhm, double ctFarad, bool uc3844, double currentA)
+{
+    const double tau = rtOhm * ctFarad;
+    const double charge = tau * std::log(3.8 / 2.2);
+    const double discharge = tau * std::log((currentA * rtOhm - 2.2) / (currentA * rtOhm - 3.8));
+    const double period = (uc3844 ? 2.0 : 1.0) * (charge + discharge);
+    return { 1.0 / period, 100.0 * charge / period };
+}
+
+QStringList keysOf(const QJsonObject &object)
+{
+    QStringList keys = object.keys();
+    keys.sort();
+    return keys;
 }
 
 } // namespace
@@ -119,6 +152,25 @@ private slots:
     void help();
     void version();
     void germanLocaleKeepsThePoint();
+    void foundByFuzzing_data();
+    void foundByFuzzing();
+
+    // Standard pairs, tolerances and the stall margin.
+    void topListsPairsBestFirst_data();
+    void topListsPairsBestFirst();
+    void jsonKeysOfPairsAndWorstCase();
+    void tableListsRankedPairs();
+    void worstCaseOfBuiltParts_data();
+    void worstCaseOfBuiltParts();
+    void singleCurrentReplacesNominal();
+    void boxCrossingTheStallExitsOne_data();
+    void boxCrossingTheStallExitsOne();
+    void noFeasiblePairExitsOne();
+    void toleranceOptionsOutOfRange_data();
+    void toleranceOptionsOutOfRange();
+    void stallMarginWarning_data();
+    void stallMarginWarning();
+    void helpNamesToleranceOptions();
 };
 
 void tst_CalcCli::referenceDesigns_data()
@@ -161,7 +213,17 @@ void tst_CalcCli::workedExampleJsonIsTheModelsDoubles()
     const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
         QStringLiteral("--duty"), QStringLiteral("50"), QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out,
+    // k·RT is 6.0 V here: RT lies 6.0 / 3.8 - 1 above the stall resistance.
+    QByteArray out = run.out;
+    const QByteArray marginKey = ",\"stall_margin_percent\":";
+    const auto margin = out.indexOf(marginKey);
+    QVERIFY(margin > 0);
+    const auto marginEnd = out.indexOf(',', margin + 1);
+    QVERIFY(
+        close(out.mid(margin + marginKey.size(), marginEnd - margin - marginKey.size()).toDouble(),
+            100.0 * (6.0 / 3.8 - 1.0), 1e-13));
+    out.remove(margin, marginEnd - margin);
+    QCOMPARE(out,
         QByteArray("{\"chip\":\"3842/43\",\"ct_farad\":1.2655285544553756e-08,\"duty_percent\":50,"
                    "\"frequency_hz\":100000,\"oscillator_hz\":100000,"
                    "\"rt_ohm\":722.8915662650602,\"warnings\":[]}\n"));
@@ -253,11 +315,11 @@ void tst_CalcCli::table()
                           "duty cycle      50.00 %\n"
                           "RT              722.9 \u03A9\n"
                           "CT              12.66 nF\n"
-                          "E24 RT          680.0 \u03A9 or 750.0 \u03A9\n"
-                          "E24 CT          12.00 nF or 13.00 nF\n"
-                          "E24 choice      RT 750.0 \u03A9, CT 13.00 nF\n"
-                          "  frequency     97.38 kHz, -2.62 %\n"
-                          "  duty cycle    51.89 %, +3.78 %\n"));
+                          "stall margin    57.89 % above 457.8 \u03A9\n"
+                          "E24 pairs       RT        CT        frequency  error     duty     "
+                          "error     stall margin\n"
+                          "  1             680.0 \u03A9   13.00 nF  96.58 kHz  -3.42 %   46.66 %  "
+                          "-6.67 %   48.53 %\n"));
 }
 
 // The 3844/45's oscillator runs at twice its output frequency; the 3842/43's at it.
@@ -466,10 +528,7 @@ void tst_CalcCli::usageOrRange()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run run = calc(arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
-    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    verifyUsageRefusal(arguments, message);
 }
 
 // Exit 1 only where RT is at or below 3.8 V / k.
@@ -619,5 +678,335 @@ void tst_CalcCli::germanLocaleKeepsThePoint()
     QVERIFY(refused.err.contains("1 Hz to 500 kHz"));
 }
 
+// --top N: the N best pairs in rank order, the first the standard one, none above Dmax.
+void tst_CalcCli::topListsPairsBestFirst_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<double>("maxDuty");
+    QTest::addColumn<int>("top");
+    QTest::newRow("3842 52 kHz 90 %, E24, top 5") << QStringList { "--freq", "52k", "--duty", "90",
+        "--series", "E24", "--top", "5" } << 90.0 << 5;
+    QTest::newRow("3842 300 kHz 60 %, E12, top 50")
+        << QStringList { "--freq", "300k", "--duty", "60", "--series", "E12", "--top", "50" }
+        << 60.0 << 50;
+    QTest::newRow("3842 100 kHz 50 %, E96, no --top: one")
+        << QStringList { "--freq", "100k", "--duty", "50", "--series", "E96" } << 50.0 << 1;
+    QTest::newRow("3845 200 kHz 45 %, E192, top 8") << QStringList { "--chip", "UC3845", "--freq",
+        "200k", "--duty", "45", "--series", "E192", "--top", "8" }
+                                                    << 45.0 << 8;
+}
+
+void tst_CalcCli::topListsPairsBestFirst()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(double, maxDuty);
+    QFETCH(int, top);
+    const QJsonObject json = calcJson(arguments);
+    const QJsonArray alternatives = json.value(QStringLiteral("alternatives")).toArray();
+    QCOMPARE(alternatives.size(), top);
+    QCOMPARE(alternatives.first().toObject(), json.value(QStringLiteral("standard")).toObject());
+    double previous = 0.0;
+    for (const QJsonValue &value : alternatives) {
+        const QJsonObject pair = value.toObject();
+        const double frequencyError
+            = pair.value(QStringLiteral("frequency_error_percent")).toDouble();
+        const double dutyError = pair.value(QStringLiteral("duty_error_percent")).toDouble();
+        const double score = std::max(std::abs(frequencyError), -dutyError);
+        QVERIFY2(score >= previous - 1e-10, qPrintable(QString::number(score)));
+        previous = score;
+        QVERIFY(pair.value(QStringLiteral("duty_percent")).toDouble() <= maxDuty);
+        QVERIFY(dutyError <= 0.0);
+    }
+}
+
+void tst_CalcCli::jsonKeysOfPairsAndWorstCase()
+{
+    const QJsonObject json = calcJson({ QStringLiteral("--freq"), QStringLiteral("100k"),
+        QStringLiteral("--duty"), QStringLiteral("50"), QStringLiteral("--series"),
+        QStringLiteral("E96"), QStringLiteral("--top"), QStringLiteral("3"),
+        QStringLiteral("--rt-tolerance"), QStringLiteral("1%"), QStringLiteral("--ct-tolerance"),
+        QStringLiteral("5"), QStringLiteral("--discharge-current"), QStringLiteral("7.8m:8.8m") });
+    QVERIFY(!json.isEmpty());
+    const QStringList pairKeys { "ct_farad", "duty_error_percent", "duty_percent",
+        "frequency_error_percent", "frequency_hz", "rt_ohm", "series", "stall_margin_percent" };
+    QCOMPARE(keysOf(json.value(QStringLiteral("standard")).toObject()), pairKeys);
+    for (const QJsonValue &pair : json.value(QStringLiteral("alternatives")).toArray())
+        QCOMPARE(keysOf(pair.toObject()), pairKeys);
+    const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
+    QCOMPARE(keysOf(worst),
+        QStringList({ "ct_farad", "duty_percent_max", "duty_percent_min", "frequency_hz_max",
+            "frequency_hz_min", "rt_ohm" }));
+    // Taken for the parts to buy.
+    const QJsonObject standard = json.value(QStringLiteral("standard")).toObject();
+    QCOMPARE(worst.value(QStringLiteral("rt_ohm")), standard.value(QStringLiteral("rt_ohm")));
+    QCOMPARE(worst.value(QStringLiteral("ct_farad")), standard.value(QStringLiteral("ct_farad")));
+    QVERIFY(json.value(QStringLiteral("stall_margin_percent")).isDouble());
+    QCOMPARE(json.value(QStringLiteral("warnings")).toArray().size(), 0);
+}
+
+void tst_CalcCli::tableListsRankedPairs()
+{
+    const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("52k"),
+        QStringLiteral("--duty"), QStringLiteral("90"), QStringLiteral("--series"),
+        QStringLiteral("E12"), QStringLiteral("--top"), QStringLiteral("3"),
+        QStringLiteral("--rt-tolerance"), QStringLiteral("1") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString header = rowValue(run.out, QStringLiteral("E12 pairs"));
+    QCOMPARE(header.simplified(), QStringLiteral("RT CT frequency error duty error stall margin"));
+    for (const char *rank : { "1", "2", "3" }) {
+        const QStringList cells = rowValue(run.out, QStringLiteral("  ") + QLatin1String(rank))
+                                      .split(QStringLiteral("  "), Qt::SkipEmptyParts);
+        QCOMPARE(cells.size(), 7);
+        QVERIFY(cells.at(0).trimmed().endsWith(QStringLiteral("\u03A9")));
+        QVERIFY(cells.at(1).trimmed().endsWith(QLatin1String("F")));
+    }
+    QVERIFY(rowValue(run.out, QStringLiteral("  4")).isEmpty());
+    QVERIFY(rowValue(run.out, QStringLiteral("worst case")).startsWith(QStringLiteral("RT ")));
+    QVERIFY(rowValue(run.out, QStringLiteral("  frequency")).contains(QLatin1String(" to ")));
+}
+
+// The worst case for the parts that would be built, against a dense sweep of the box.
+void tst_CalcCli::worstCaseOfBuiltParts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("uc3844");
+    QTest::addColumn<double>("rtTolerance");
+    QTest::addColumn<double>("ctTolerance");
+    QTest::addColumn<double>("lowA");
+    QTest::addColumn<double>("highA");
+    // k·RT = 6.0 V; the frequency peaks near 6.13 V, inside the band.
+    QTest::newRow("exact parts of 100 kHz 50 %, RT 5 %: peak inside")
+        << QStringList { "--freq", "100k", "--duty", "50", "--rt-tolerance", "5" } << false << 0.05
+        << 0.0 << 8.3e-3 << 8.3e-3;
+    QTest::newRow("E24 pair of 100 kHz 50 %, 1 %, 5 %, 7.8 to 8.8 mA")
+        << QStringList { "--freq", "100k", "--duty", "50", "--series", "E24", "--rt-tolerance", "1",
+               "--ct-tolerance", "5", "--discharge-current", "7.8m:8.8m" }
+        << false << 0.01 << 0.05 << 7.8e-3 << 8.8e-3;
+    QTest::newRow("given 3845 parts, RT 2 %, CT 10 %, 9 to 11 mA")
+        << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2", "--rt-tolerance", "2",
+               "--ct-tolerance", "10", "--discharge-current", "9m:11m" }
+        << true << 0.02 << 0.10 << 9e-3 << 11e-3;
+}
+
+void tst_CalcCli::worstCaseOfBuiltParts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, uc3844);
+    QFETCH(double, rtTolerance);
+    QFETCH(double, ctTolerance);
+    QFETCH(double, lowA);
+    QFETCH(double, highA);
+    const QJsonObject json = calcJson(arguments);
+    const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
+    QVERIFY(!worst.isEmpty());
+    const double rt = worst.value(QStringLiteral("rt_ohm")).toDouble();
+    const double ct = worst.value(QStringLiteral("ct_farad")).toDouble();
+    const QJsonObject built = json.contains(QStringLiteral("standard"))
+        ? json.value(QStringLiteral("standard")).toObject()
+        : json;
+    QCOMPARE(rt, built.value(QStringLiteral("rt_ohm")).toDouble());
+    QCOMPARE(ct, built.value(QStringLiteral("ct_farad")).toDouble());
+
+    double fMin = INFINITY, fMax = 0.0, dMin = INFINITY, dMax = 0.0;
+    const int n = 2000;
+    for (int i = 0; i <= n; ++i) {
+        const double r = rt * (1.0 - rtTolerance + 2.0 * rtTolerance * i / n);
+        for (double c : { ct * (1.0 - ctTolerance), ct, ct * (1.0 + ctTolerance) }) {
+            for (double k : { lowA, 0.5 * (lowA + highA), highA }) {
+                const Point p = pointOf(r, c, uc3844, k);
+                fMin = std::min(fMin, p.frequencyHz);
+                fMax = std::max(fMax, p.frequencyHz);
+                dMin = std::min(dMin, p.dutyPercent);
+                dMax = std::max(dMax, p.dutyPercent);
+            }
+        }
+    }
+    QVERIFY(close(worst.value(QStringLiteral("frequency_hz_min")).toDouble(), fMin, 1e-12));
+    QVERIFY(close(worst.value(QStringLiteral("frequency_hz_max")).toDouble(), fMax, 1e-8));
+    QVERIFY(worst.value(QStringLiteral("frequency_hz_max")).toDouble() >= fMax * (1.0 - 1e-14));
+    QVERIFY(close(worst.value(QStringLiteral("duty_percent_min")).toDouble(), dMin, 1e-12));
+    QVERIFY(close(worst.value(QStringLiteral("duty_percent_max")).toDouble(), dMax, 1e-12));
+}
+
+// One current in place of the nominal one: k·RT = 6.0 V at 100 kHz and 50 % for any k.
+void tst_CalcCli::singleCurrentReplacesNominal()
+{
+    const QJsonObject forward
+        = calcJson({ QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
+            QStringLiteral("50"), QStringLiteral("--discharge-current"), QStringLiteral("10m") });
+    QVERIFY(close(forward.value(QStringLiteral("rt_ohm")).toDouble(), 600.0, 1e-13));
+    // 600 ohm against 3.8 V / 10 mA = 380 ohm.
+    QVERIFY(close(forward.value(QStringLiteral("stall_margin_percent")).toDouble(),
+        100.0 * 600 / 380 - 100, 1e-12));
+    QVERIFY(!forward.contains(QStringLiteral("worst_case")));
+
+    const QJsonObject inverse = calcJson({ QStringLiteral("--rt"), QStringLiteral("10k"),
+        QStringLiteral("--ct"), QStringLiteral("3.3n"), QStringLiteral("--discharge-current"),
+        QStringLiteral("8.8m") });
+    const Point p = pointOf(10e3, 3.3e-9, false, 8.8e-3);
+    QVERIFY(close(inverse.value(QStringLiteral("frequency_hz")).toDouble(), p.frequencyHz, 1e-13));
+    QVERIFY(close(inverse.value(QStringLiteral("duty_percent")).toDouble(), p.dutyPercent, 1e-13));
+}
+
+void tst_CalcCli::boxCrossingTheStallExitsOne_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("corner");
+    // RT 482.2 ohm; at 7.8 mA it stalls at or below 487.2 ohm.
+    QTest::newRow("3842 100 kHz 20 %, 7.8 to 8.8 mA")
+        << QStringList { "--freq", "100k", "--duty", "20", "--discharge-current", "7.8m:8.8m" }
+        << "RT 482.2 \u03A9 with 7.8 mA discharge current is at or below 487.2 \u03A9";
+    // 470 ohm less 5 % is 446.5 ohm, below 457.8 ohm.
+    QTest::newRow("3842 parts 470 ohm, RT 5 %")
+        << QStringList { "--rt", "470", "--ct", "10n", "--rt-tolerance", "5" }
+        << "RT 470.0 \u03A9 less 5 %, 446.5 \u03A9, with 8.3 mA discharge current is at or below "
+           "457.8 \u03A9";
+    // The E24 pair 680 ohm less 50 % is 340 ohm; at 10 mA it stalls at 380 ohm.
+    QTest::newRow("E24 pair of 100 kHz 50 %, RT 50 %, 10 to 20 mA") << QStringList { "--freq",
+        "100k", "--duty", "50", "--series", "E24", "--rt-tolerance", "50", "--discharge-current",
+        "10m:20m" } << "RT 680.0 \u03A9 less 50 %, 340.0 \u03A9, with 10 mA discharge current";
+}
+
+void tst_CalcCli::boxCrossingTheStallExitsOne()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, corner);
+    for (const bool json : { false, true }) {
+        const Run run
+            = calc(json ? arguments + QStringList { QStringLiteral("--json") } : arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+        QVERIFY2(QString::fromUtf8(run.err).contains(corner), run.err.constData());
+    }
+}
+
+// Just above the stall resistance of 3842/43 the duty cycle is already 16 % with E24.
+void tst_CalcCli::noFeasiblePairExitsOne()
+{
+    const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
+        QStringLiteral("--duty"), QStringLiteral("15"), QStringLiteral("--series"),
+        QStringLiteral("E24"), QStringLiteral("--top"), QStringLiteral("5") });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+    QVERIFY2(run.err.contains("no pair of E24 parts"), run.err.constData());
+}
+
+void tst_CalcCli::toleranceOptionsOutOfRange_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList design { "--freq", "100k", "--duty", "45" };
+    const QStringList series = design + QStringList { "--series", "E24" };
+    QTest::newRow("--top 0") << series + QStringList { "--top", "0" }
+                             << "--top: '0' is out of range: 1 to 50";
+    QTest::newRow("--top 51") << series + QStringList { "--top", "51" }
+                              << "--top: '51' is out of range: 1 to 50";
+    QTest::newRow("--top 2.5") << series + QStringList { "--top", "2.5" }
+                               << "--top: '2.5' is not a whole number; the range is 1 to 50";
+    QTest::newRow("--top without --series")
+        << design + QStringList { "--top", "3" } << "--top: only with --series";
+    QTest::newRow("--rt-tolerance 50.1") << design + QStringList { "--rt-tolerance", "50.1" }
+                                         << "--rt-tolerance: '50.1' is out of range: 0 to 50 %";
+    QTest::newRow("--ct-tolerance -1%") << design + QStringList { "--ct-tolerance", "-1%" }
+                                        << "--ct-tolerance: '-1%' is out of range: 0 to 50 %";
+    QTest::newRow("--ct-tolerance in ohms") << design + QStringList { "--ct-tolerance", "5k" }
+                                            << "--ct-tolerance: '5k' is not a tolerance in %";
+    QTest::newRow("--discharge-current 0.9m")
+        << design + QStringList { "--discharge-current", "0.9m" }
+        << "--discharge-current: '0.9m' is out of range: 1 mA to 100 mA";
+    QTest::newRow("--discharge-current 7.8m:101m")
+        << design + QStringList { "--discharge-current", "7.8m:101m" }
+        << "--discharge-current: '7.8m:101m' is out of range: 1 mA to 100 mA";
+    QTest::newRow("--discharge-current highest first")
+        << design + QStringList { "--discharge-current", "8.8m:7.8m" }
+        << "--discharge-current: '8.8m:7.8m' gives the highest current first";
+    QTest::newRow("--discharge-current three values")
+        << design + QStringList { "--discharge-current", "7m:8m:9m" }
+        << "--discharge-current: '7m:8m:9m' is not a current or a range IMIN:IMAX";
+    QTest::newRow("--rt-tolerance twice")
+        << design + QStringList { "--rt-tolerance", "1", "--rt-tolerance", "2" }
+        << "--rt-tolerance: given more than once";
+}
+
+void tst_CalcCli::toleranceOptionsOutOfRange()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    verifyUsageRefusal(arguments, message);
+}
+
+// At 10 % the 3842/43's RT lies 0.31 % above the stall resistance: too close without a
+// tolerance, close enough for 0.1 % parts.
+void tst_CalcCli::stallMarginWarning_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("no tolerance, 0.31 %") << QStringList { "--freq", "100k", "--duty", "10" } << 1;
+    QTest::newRow("RT 0.1 %, 0.31 %")
+        << QStringList { "--freq", "100k", "--duty", "10", "--rt-tolerance", "0.1" } << 0;
+    QTest::newRow("no tolerance, E192 pair 459 ohm too")
+        << QStringList { "--freq", "100k", "--duty", "10", "--series", "E192" } << 2;
+    QTest::newRow("no tolerance, 5.3 % at 20 %")
+        << QStringList { "--freq", "100k", "--duty", "20" } << 0;
+    QTest::newRow("given parts 460 ohm") << QStringList { "--rt", "460", "--ct", "1n" } << 1;
+}
+
+void tst_CalcCli::stallMarginWarning()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, warnings);
+    const Run run = calc(arguments + QStringList { QStringLiteral("--json") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(int(run.err.count("tamberlo-calc: warning: ")), warnings);
+    QCOMPARE(int(run.err.count("above the stall resistance")), warnings);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(json.value(QStringLiteral("warnings")).toArray().size(), warnings);
+}
+
+void tst_CalcCli::helpNamesToleranceOptions()
+{
+    const Run run = calc({ QStringLiteral("--help") });
+    QCOMPARE(run.exitCode, 0);
+    for (const char *option : { "--top N", "--rt-tolerance PERCENT", "--ct-tolerance PERCENT",
+             "--discharge-current AMPS" })
+        QVERIFY2(run.out.contains(option), option);
+    QVERIFY(run.out.contains("--top   1 to 50"));
+}
+
 QTEST_GUILESS_MAIN(tst_CalcCli)
+// Inputs on which the request fuzz target once failed, or that the engine target found to
+// leave the model without a finite answer: each is refused on one line, and says why.
+void tst_CalcCli::foundByFuzzing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+    // exp(-td / tau) rounds to 1 where td / tau = 0.5465 * (Dmax - D) / D is below 2^-53.
+    QTest::newRow("3844 at 1 Hz, duty one step below 50 %")
+        << QStringList { "--chip", "3844", "--freq", "1", "--duty", "49.999999999999993" } << 2
+        << "--duty: 49.99999999999999 % leaves too little time to discharge CT";
+    QTest::newRow("3842 at 500 kHz, duty one step below 100 %")
+        << QStringList { "--freq", "500k", "--duty", "99.99999999999999" } << 2
+        << "--duty: 99.99999999999999 % leaves too little time to discharge CT";
+    // Bytes that are no UTF-8 arrive as U+FFFD; SOH bytes are shown escaped.
+    QTest::newRow("frequency of replacement characters and SOH bytes") << QStringList { "--chip",
+        "uc3845b", "--freq",
+        QStringLiteral("10") + QString(37, QChar(0xFFFD)) + QString(6, QChar(1))
+            + QString(15, QChar(0xFFFD)) } << 2 << QStringLiteral("\\x01");
+}
+
+void tst_CalcCli::foundByFuzzing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+    for (char c : run.err.chopped(1))
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, run.err.constData());
+    QVERIFY2(QString::fromUtf8(run.err).contains(shown), run.err.constData());
+}
+
 #include "tst_calc_cli.moc"

@@ -19,6 +19,8 @@ private slots:
     void seriesTables();
     void parseNames_data();
     void parseNames();
+    void seriesValuesAreDecimalValues_data();
+    void seriesValuesAreDecimalValues();
     void neighbours_data();
     void neighbours();
 };
@@ -65,6 +67,46 @@ void tst_ESeries::seriesTables()
     for (double m : nonMembers)
         QVERIFY2(!contains(m), qPrintable(QString::number(m)));
     QCOMPARE(parseSeries(seriesName(series)), std::optional<ESeries>(series));
+}
+
+void tst_ESeries::seriesValuesAreDecimalValues_data()
+{
+    QTest::addColumn<ESeries>("series");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QStringList>("first");
+    QTest::newRow("E12 resistors, 10 ohm to 10 Mohm")
+        << ESeries::E12 << 1 << 7 << QStringList { "10", "12", "15", "18" };
+    QTest::newRow("E24 capacitors, 1 pF to 1 mF")
+        << ESeries::E24 << -12 << -3 << QStringList { "1e-12", "1.1e-12", "1.2e-12", "1.3e-12" };
+    QTest::newRow("E192 capacitors, 1 pF to 1 mF")
+        << ESeries::E192 << -12 << -3
+        << QStringList { "1e-12", "1.01e-12", "1.02e-12", "1.04e-12" };
+    QTest::newRow("E6, one decade")
+        << ESeries::E6 << 0 << 1 << QStringList { "1", "1.5", "2.2", "3.3", "4.7", "6.8", "10" };
+}
+
+// Each value is the double that its decimal text reads as: 4.7 kohm is 4700, 3.3 nF is 3.3e-9.
+void tst_ESeries::seriesValuesAreDecimalValues()
+{
+    QFETCH(ESeries, series);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QStringList, first);
+    const std::vector<double> values = seriesValues(series, lowest, highest);
+    const std::vector<double> &decade = seriesDecade(series);
+    QCOMPARE(values.size(), decade.size() * std::size_t(highest - lowest) + 1);
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(values[std::size_t(i)], first[i].toDouble());
+    std::size_t i = 0;
+    for (int exponent = lowest; exponent < highest; ++exponent) {
+        for (double mantissa : decade) {
+            const QString text
+                = QString::number(mantissa, 'g', 3) + QLatin1Char('e') + QString::number(exponent);
+            QCOMPARE(values[i++], text.toDouble());
+        }
+    }
+    QCOMPARE(values.back(), (QStringLiteral("1e") + QString::number(highest)).toDouble());
 }
 
 void tst_ESeries::neighbours_data()

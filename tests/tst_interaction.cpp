@@ -177,10 +177,11 @@ QList<T> shrinkFailure(
     QList<T> items, const std::function<bool(const QList<T> &)> &fails, int maxRuns = 400)
 {
     int runs = 0;
-    qsizetype chunk = items.size() / 2;
+    using Size = decltype(items.size()); // int in Qt 5, qsizetype in Qt 6
+    Size chunk = items.size() / 2;
     while (chunk >= 1 && runs < maxRuns) {
         bool removed = false;
-        for (qsizetype start = 0; start < items.size() && runs < maxRuns;) {
+        for (Size start = 0; start < items.size() && runs < maxRuns;) {
             QList<T> candidate = items.mid(0, start) + items.mid(start + chunk);
             ++runs;
             if (!candidate.isEmpty() && fails(candidate)) {
@@ -487,7 +488,7 @@ void tst_Interaction::shrinkKeepsOnlyWhatFails()
     QFETCH(QList<int>, items);
     QFETCH(QList<int>, expected);
     const auto fails = [](const QList<int> &list) {
-        const qsizetype three = list.indexOf(3);
+        const auto three = list.indexOf(3);
         return three >= 0 && list.indexOf(7, three) > three;
     };
     QCOMPARE(shrinkFailure<int>(items, fails), expected);

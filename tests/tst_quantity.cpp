@@ -25,6 +25,8 @@ private slots:
     void format();
     void readsBackWithinPrintedPrecision_data();
     void readsBackWithinPrintedPrecision();
+    void foundByFuzzing_data();
+    void foundByFuzzing();
 };
 
 // Every expected value is a literal: the compiler's correctly rounded double of the decimal.
@@ -216,8 +218,9 @@ void tst_Quantity::format_data()
     QTest::newRow("1 GOhm in MOhm") << 1e9 << Unit::Ohm << QString::fromUtf8("1000 M\u03A9");
     QTest::newRow("1e13 ohm takes an exponent")
         << 1e13 << Unit::Ohm << QString::fromUtf8("1.000e7 M\u03A9");
+    // Not 1.798e302: 1.798e308 is beyond the largest double and would not read back.
     QTest::newRow("largest double in ohms")
-        << kMax << Unit::Ohm << QString::fromUtf8("1.798e302 M\u03A9");
+        << kMax << Unit::Ohm << QString::fromUtf8("1.797e302 M\u03A9");
 
     QTest::newRow("1e76 Hz") << 1e76 << Unit::Hertz << "1.000e64 THz";
     QTest::newRow("1e-71 Hz") << 1e-71 << Unit::Hertz << "1.000e-59 pHz";
@@ -279,6 +282,44 @@ void tst_Quantity::readsBackWithinPrintedPrecision()
         }
     }
     QVERIFY(checked > 3000);
+}
+
+// Texts on which the quantities fuzz target once failed: each reads as the decimal it stands
+// for, and what is printed of it reads back.
+void tst_Quantity::foundByFuzzing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Unit>("unit");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<double>("readBack");
+    // 1e76 is 1.000e64 times the largest prefix, T.
+    QTest::newRow("1e76 as hertz, beyond the prefixes")
+        << "1e76" << Unit::Hertz << 1e76 << "1.000e64 THz" << 1e76;
+    // 1.798e308 lies beyond the largest double; the printed value rounds down to 1.797e308.
+    QTest::newRow("largest double as hertz")
+        << "1.7976931348623157e308" << Unit::Hertz << 1.7976931348623157e308 << "1.797e296 THz"
+        << 1.797e308;
+    QTest::newRow("RKM without fraction, 100000R")
+        << "100000R" << Unit::Ohm << 100000.0 << QString::fromUtf8("100.0 k\u03A9") << 100e3;
+    QTest::newRow("RKM 3n3") << "3n3" << Unit::Farad << 3.3e-9 << "3.300 nF" << 3.3e-9;
+    QTest::newRow("RKM 2R2") << "2R2" << Unit::Ohm << 2.2 << QString::fromUtf8("2.200 \u03A9")
+                             << 2.2;
+}
+
+void tst_Quantity::foundByFuzzing()
+{
+    QFETCH(QString, text);
+    QFETCH(Unit, unit);
+    QFETCH(double, expected);
+    QFETCH(QString, printed);
+    QFETCH(double, readBack);
+    const std::optional<double> value = parseQuantity(text.toStdString(), unit);
+    QVERIFY(value);
+    QCOMPARE(*value, expected);
+    const std::string shown = formatEngineering(*value, unit);
+    QCOMPARE(QString::fromStdString(shown), printed);
+    QCOMPARE(parseQuantity(shown, unit), std::optional<double>(readBack));
 }
 
 QTEST_APPLESS_MAIN(tst_Quantity)

@@ -71,7 +71,9 @@ std::optional<QList<Resource>> parseRes(const QByteArray &bytes)
         if (!readId(bytes, field, headerEnd, res.type)
             || !readId(bytes, field, headerEnd, res.name))
             return std::nullopt;
-        res.data = bytes.mid(headerEnd, dataSize);
+        // QByteArray's sizes are int in Qt 5 and qsizetype in Qt 6.
+        using Size = decltype(bytes.size());
+        res.data = bytes.mid(static_cast<Size>(headerEnd), static_cast<Size>(dataSize));
         const bool marker = dataSize == 0 && res.type.ordinal == 0 && res.name.ordinal == 0;
         if (!marker)
             resources.append(res);
@@ -100,9 +102,12 @@ void tst_WinResource::initTestCase()
     const QString out = dir.filePath(QStringLiteral("tamberlo.res"));
     QProcess windres;
     windres.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The C preprocessor by name: without it windres looks for a MinGW gcc beside itself and
+    // falls back on whatever host compiler is installed.
     windres.start(QStringLiteral(TAMBERLO_WINDRES),
-        { QStringLiteral("--input-format=rc"), QStringLiteral("--output-format=res"),
-            QStringLiteral("--input=" TAMBERLO_RC_FILE), QStringLiteral("--output=") + out });
+        { QStringLiteral("--preprocessor=cpp"), QStringLiteral("--input-format=rc"),
+            QStringLiteral("--output-format=res"), QStringLiteral("--input=" TAMBERLO_RC_FILE),
+            QStringLiteral("--output=") + out });
     QVERIFY(windres.waitForFinished(60000));
     QCOMPARE(windres.exitStatus(), QProcess::NormalExit);
     QCOMPARE(windres.exitCode(), 0);

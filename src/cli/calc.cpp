@@ -33,6 +33,7 @@ Output run(const QStringList &arguments)
     for (const std::string &warning : result.warnings)
         output.standardError += warningLine(warning);
     output.standardOutput = request.json ? jsonText(request, result) : tableText(request, result);
+    output.plotPath = request.plotPath;
     return output;
 }
 

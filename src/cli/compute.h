@@ -4,6 +4,8 @@
 #include "eseries.h"
 #include "family.h"
 #include "request.h"
+#include "standardparts.h"
+#include "worstcase.h"
 
 #include <optional>
 #include <string>
@@ -11,6 +13,19 @@
 #include <vector>
 
 namespace tamberlo::cli {
+
+// A ranked standard pair with how far its RT lies above the stall resistance.
+struct RankedPair {
+    StandardPair pair;
+    double stallMarginPercent;
+};
+
+// The worst case over the tolerances, for the parts that would be built.
+struct WorstCaseResult {
+    double rtOhm;
+    double ctFarad;
+    WorstCase range;
+};
 
 // What the timing model says about a request, every number finite.
 struct Result {
@@ -20,8 +35,10 @@ struct Result {
     double dutyPercent = 0.0;
     double rtOhm = 0.0;
     double ctFarad = 0.0;
+    double stallMarginPercent = 0.0; // of rtOhm, at the nominal discharge current
     std::vector<std::string> warnings; // one line each, without the program's name
-    std::optional<StandardChoice> standard; // with --series
+    std::vector<RankedPair> standard; // with --series: the best pairs, best first
+    std::optional<WorstCaseResult> worstCase; // with a tolerance or a discharge current
 };
 
 // The engine's answer to a forward or inverse request: the result, or why there is none
@@ -29,6 +46,6 @@ struct Result {
 std::variant<Result, Failure> compute(const Request &request);
 
 // The line that says the parts cannot oscillate, the same for both modes.
-std::string stallMessage(double rtOhm, Family family);
+std::string stallMessage(double rtOhm, Family family, double dischargeCurrentA);
 
 } // namespace tamberlo::cli

@@ -2,28 +2,89 @@
 // tamberlo-calc: the timing model from the command line, forward (RT and CT for a design)
 // and inverse (what given parts make the oscillator do), with standard part values.
 #include "calc.h"
+#include "output.h"
 
 #include <QCoreApplication>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string_view>
+
+#ifdef TAMBERLO_PLOT
+#include "calcchart.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// True where the arguments ask for a chart (--plot, -plot, with or without "=FILE"), before
+// any "--" that ends the options. A mistaken guess costs only a moment of start-up.
+bool asksForChart(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--")
+            return false;
+        for (std::string_view name : { "--plot", "-plot" })
+            if (arg.substr(0, name.size()) == name
+                && (arg.size() == name.size() || arg[name.size()] == '='))
+                return true;
+    }
+    return false;
+}
+
+// Qt's own chatter (no runtime directory, font cache notes) is not the tool's to print: its
+// stderr holds warnings and at most one error line.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+#endif
 
 int main(int argc, char *argv[])
 {
+#ifdef TAMBERLO_PLOT
+    // Charts are drawn with fonts, which take a GUI application; the offscreen platform
+    // needs no display and no X server.
+    std::unique_ptr<QCoreApplication> app;
+    if (asksForChart(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietQtMessages);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+#else
     QCoreApplication app(argc, argv);
-    const tamberlo::cli::Output output = tamberlo::cli::run(QCoreApplication::arguments());
+#endif
+    const QStringList arguments = QCoreApplication::arguments();
+    const tamberlo::cli::Output output = tamberlo::cli::run(arguments);
+
+    // The chart first, so that its one error line comes last on stderr.
+    std::string chartError;
+#ifdef TAMBERLO_PLOT
+    if (output.exitCode == tamberlo::cli::kExitDone && output.plotPath)
+        if (const auto error = tamberlo::plot::writeRequestedChart(arguments))
+            chartError = tamberlo::cli::errorLine(*error);
+#endif
 
     std::fwrite(output.standardOutput.data(), 1, output.standardOutput.size(), stdout);
     std::fwrite(output.standardError.data(), 1, output.standardError.size(), stderr);
+    std::fwrite(chartError.data(), 1, chartError.size(), stderr);
 
     // A full disk or a closed pipe must not pass for success.
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
-        std::fprintf(stderr, "tamberlo-calc: cannot write the output: %s\n",
-            error != 0 ? std::strerror(error) : "write error");
+        if (chartError.empty())
+            std::fprintf(stderr, "tamberlo-calc: cannot write the output: %s\n",
+                error != 0 ? std::strerror(error) : "write error");
         return tamberlo::cli::kExitWriteFailed;
     }
-    return output.exitCode;
+    return chartError.empty() ? output.exitCode : tamberlo::cli::kExitWriteFailed;
 }

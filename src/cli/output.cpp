@@ -2,12 +2,14 @@
 #include "output.h"
 
 #include "quantity.h"
+#include "timing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -44,6 +46,56 @@ std::string signedPercent(double value)
 QString qString(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+// Characters, not bytes, of UTF-8 text: "Ω" and "µ" take two bytes and one column.
+std::size_t width(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(),
+        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Cells in the columns of the ranked pairs, each padded to its width and one space.
+std::string columns(const std::vector<std::string> &cells)
+{
+    static constexpr std::array<std::size_t, 7> kWidths = { 10, 10, 11, 10, 9, 10, 0 };
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        line += cells[i];
+        if (i + 1 < cells.size())
+            line.append(std::max(kWidths[i], width(cells[i]) + 1) - width(cells[i]), ' ');
+    }
+    return line;
+}
+
+// What the worst case covers: "RT 715.0 Ω ±1 %, CT 12.70 nF ±5 %, 7.8 mA to 8.8 mA".
+std::string boxText(const Request &request, const WorstCaseResult &worst)
+{
+    const auto tolerance = [](const std::optional<double> &percent) {
+        return percent ? " \xC2\xB1" + conciseText(*percent, Unit::Percent) : std::string();
+    };
+    const std::string current = request.dischargeCurrentRange
+        ? conciseText(request.dischargeCurrentRange->lowA, Unit::Ampere) + " to "
+            + conciseText(request.dischargeCurrentRange->highA, Unit::Ampere)
+        : conciseText(nominalCurrentA(request), Unit::Ampere);
+    return "RT " + formatEngineering(worst.rtOhm, Unit::Ohm) + tolerance(request.rtTolerancePercent)
+        + ", CT " + formatEngineering(worst.ctFarad, Unit::Farad)
+        + tolerance(request.ctTolerancePercent) + ", " + current;
+}
+
+QJsonObject pairObject(ESeries series, const RankedPair &ranked)
+{
+    const StandardPair &pair = ranked.pair;
+    return {
+        { QStringLiteral("series"), QLatin1String(seriesName(series)) },
+        { QStringLiteral("rt_ohm"), pair.rtOhm },
+        { QStringLiteral("ct_farad"), pair.ctFarad },
+        { QStringLiteral("frequency_hz"), pair.frequencyHz },
+        { QStringLiteral("duty_percent"), pair.dutyPercent },
+        { QStringLiteral("frequency_error_percent"), 100.0 * pair.frequencyError },
+        { QStringLiteral("duty_error_percent"), 100.0 * pair.dutyError },
+        { QStringLiteral("stall_margin_percent"), ranked.stallMarginPercent },
+    };
 }
 
 // Decodes one UTF-8 sequence at text[i]; yields the code point and its length, or nothing
@@ -86,11 +138,14 @@ std::optional<char32_t> decode(std::string_view text, std::size_t i, std::size_t
     return code;
 }
 
-std::string hexEscape(const char *format, unsigned value)
+// \x1B or \u2028: a backslash, the escape letter and the value in upper-case hex, zero-padded.
+std::string hexEscape(char letter, unsigned value, int digits)
 {
-    std::array<char, 16> buffer {};
-    const int n = std::snprintf(buffer.data(), buffer.size(), format, value);
-    return std::string(buffer.data(), std::size_t(std::max(n, 0)));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = { '\\', letter };
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += kHex[(value >> unsigned(shift)) & 0xFu];
+    return text;
 }
 
 } // namespace
@@ -103,28 +158,38 @@ std::string tableText(const Request &request, const Result &result)
     if (result.oscillatorHz != result.frequencyHz)
         text += row("oscillator", formatEngineering(result.oscillatorHz, Unit::Hertz));
     text += row("duty cycle", formatEngineering(result.dutyPercent, Unit::Percent));
+    if (request.dischargeCurrentA)
+        text += row("discharge", formatEngineering(*request.dischargeCurrentA, Unit::Ampere));
     text += row("RT", formatEngineering(result.rtOhm, Unit::Ohm));
     text += row("CT", formatEngineering(result.ctFarad, Unit::Farad));
-    if (result.standard && request.series) {
-        const StandardChoice &standard = *result.standard;
-        const std::string name = seriesName(*request.series);
-        text += row(name + " RT",
-            formatEngineering(standard.rt.below, Unit::Ohm) + " or "
-                + formatEngineering(standard.rt.above, Unit::Ohm));
-        text += row(name + " CT",
-            formatEngineering(standard.ct.below, Unit::Farad) + " or "
-                + formatEngineering(standard.ct.above, Unit::Farad));
-        text += row(name + " choice",
-            "RT " + formatEngineering(standard.rtOhm, Unit::Ohm) + ", CT "
-                + formatEngineering(standard.ctFarad, Unit::Farad));
+    text += row("stall margin",
+        formatEngineering(result.stallMarginPercent, Unit::Percent) + " above "
+            + formatEngineering(stallResistanceOhm(nominalCurrentA(request)), Unit::Ohm));
+    if (!result.standard.empty() && request.series) {
+        text += row(std::string(seriesName(*request.series)) + " pairs",
+            columns({ "RT", "CT", "frequency", "error", "duty", "error", "stall margin" }));
+        int rank = 0;
+        for (const RankedPair &ranked : result.standard) {
+            const StandardPair &pair = ranked.pair;
+            text += row("  " + std::to_string(++rank),
+                columns({ formatEngineering(pair.rtOhm, Unit::Ohm),
+                    formatEngineering(pair.ctFarad, Unit::Farad),
+                    formatEngineering(pair.frequencyHz, Unit::Hertz),
+                    signedPercent(100.0 * pair.frequencyError),
+                    formatEngineering(pair.dutyPercent, Unit::Percent),
+                    signedPercent(100.0 * pair.dutyError),
+                    formatEngineering(ranked.stallMarginPercent, Unit::Percent) }));
+        }
+    }
+    if (result.worstCase) {
+        const WorstCaseResult &worst = *result.worstCase;
+        text += row("worst case", boxText(request, worst));
         text += row("  frequency",
-            formatEngineering(standard.frequencyHz, Unit::Hertz) + ", "
-                + signedPercent(
-                    100.0 * (standard.frequencyHz - result.frequencyHz) / result.frequencyHz));
+            formatEngineering(worst.range.frequencyHzMin, Unit::Hertz) + " to "
+                + formatEngineering(worst.range.frequencyHzMax, Unit::Hertz));
         text += row("  duty cycle",
-            formatEngineering(standard.dutyPercent, Unit::Percent) + ", "
-                + signedPercent(
-                    100.0 * (standard.dutyPercent - result.dutyPercent) / result.dutyPercent));
+            formatEngineering(worst.range.dutyPercentMin, Unit::Percent) + " to "
+                + formatEngineering(worst.range.dutyPercentMax, Unit::Percent));
     }
     return text;
 }
@@ -143,17 +208,26 @@ std::string jsonText(const Request &request, const Result &result)
         { QStringLiteral("duty_percent"), result.dutyPercent },
         { QStringLiteral("rt_ohm"), result.rtOhm },
         { QStringLiteral("ct_farad"), result.ctFarad },
+        { QStringLiteral("stall_margin_percent"), result.stallMarginPercent },
         { QStringLiteral("warnings"), warnings },
     };
-    if (result.standard && request.series) {
-        const StandardChoice &standard = *result.standard;
-        object.insert(QStringLiteral("standard"),
+    if (!result.standard.empty() && request.series) {
+        QJsonArray alternatives;
+        for (const RankedPair &ranked : result.standard)
+            alternatives.append(pairObject(*request.series, ranked));
+        object.insert(QStringLiteral("standard"), alternatives.first());
+        object.insert(QStringLiteral("alternatives"), alternatives);
+    }
+    if (result.worstCase) {
+        const WorstCaseResult &worst = *result.worstCase;
+        object.insert(QStringLiteral("worst_case"),
             QJsonObject {
-                { QStringLiteral("series"), QLatin1String(seriesName(*request.series)) },
-                { QStringLiteral("rt_ohm"), standard.rtOhm },
-                { QStringLiteral("ct_farad"), standard.ctFarad },
-                { QStringLiteral("frequency_hz"), standard.frequencyHz },
-                { QStringLiteral("duty_percent"), standard.dutyPercent },
+                { QStringLiteral("rt_ohm"), worst.rtOhm },
+                { QStringLiteral("ct_farad"), worst.ctFarad },
+                { QStringLiteral("frequency_hz_min"), worst.range.frequencyHzMin },
+                { QStringLiteral("frequency_hz_max"), worst.range.frequencyHzMax },
+                { QStringLiteral("duty_percent_min"), worst.range.dutyPercentMin },
+                { QStringLiteral("duty_percent_max"), worst.range.dutyPercentMax },
             });
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() + "\n";
@@ -182,7 +256,7 @@ std::string escapedText(std::string_view text)
         const std::optional<char32_t> code = decode(text, i, length);
         std::string piece;
         if (!code)
-            piece = hexEscape("\\x%02X", static_cast<unsigned char>(text[i]));
+            piece = hexEscape('x', static_cast<unsigned char>(text[i]), 2);
         else if (*code == '\n')
             piece = "\\n";
         else if (*code == '\r')
@@ -190,9 +264,9 @@ std::string escapedText(std::string_view text)
         else if (*code == '\t')
             piece = "\\t";
         else if (*code < 0x20 || *code == 0x7F)
-            piece = hexEscape("\\x%02X", unsigned(*code));
+            piece = hexEscape('x', unsigned(*code), 2);
         else if ((*code >= 0x80 && *code <= 0x9F) || *code == 0x2028 || *code == 0x2029)
-            piece = hexEscape("\\u%04X", unsigned(*code));
+            piece = hexEscape('u', unsigned(*code), 4);
         else
             piece = std::string(text.substr(i, length));
         out += piece;

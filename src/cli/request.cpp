@@ -4,9 +4,14 @@
 #include "calc.h"
 #include "output.h"
 #include "quantity.h"
+#include "standardparts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+
+#ifdef TAMBERLO_PLOT
+#include "chartformat.h"
+#endif
 
 #include <cmath>
 
@@ -16,10 +21,13 @@ namespace {
 
 // The first lines of the help, in place of Qt's usage line.
 constexpr const char *kUsage
-    = "Usage: tamberlo-calc [--chip CHIP] --freq HZ --duty PERCENT [--series SERIES] [--json]\n"
-      "       tamberlo-calc [--chip CHIP] --rt OHMS --ct FARADS [--json]\n"
+    = "Usage: tamberlo-calc [--chip CHIP] --freq HZ --duty PERCENT [--series SERIES [--top N]]\n"
+      "                     [TOLERANCES] [--json]\n"
+      "       tamberlo-calc [--chip CHIP] --rt OHMS --ct FARADS [TOLERANCES] [--json]\n"
+      "TOLERANCES: [--rt-tolerance PERCENT] [--ct-tolerance PERCENT] [--discharge-current AMPS]\n"
       "Oscillator timing of UC3842 to UC3845 current-mode PWM controllers: RT and CT for a\n"
-      "design, or the frequency and duty cycle that given parts give.\n";
+      "design, or the frequency and duty cycle that given parts give; the standard parts to\n"
+      "buy, and how far frequency and duty cycle stray with the parts' tolerances.\n";
 
 std::string helpEpilogue()
 {
@@ -37,15 +45,26 @@ std::string helpEpilogue()
                        "  --freq  ")
         + frequencyRangeText(a) + "; " + frequencyRangeText(b) + "\n  --duty  " + dutyRangeText(a)
         + "; " + dutyRangeText(b) + "\n  --rt    " + rtRangeText() + "\n  --ct    " + ctRangeText()
+        + "\n  --top   " + topRangeText() + "\n  --rt-tolerance, --ct-tolerance  "
+        + toleranceRangeText() + "\n  --discharge-current  " + currentRangeText()
         + "\n"
           "\n"
           "Exit status: 0 done; 1 the parts cannot oscillate (RT at or below 3.8 V over the\n"
-          "discharge current); 2 a usage mistake or a value out of range; 3 the output\n"
-          "could not be written.\n"
+          "discharge current, at any corner of the tolerances) or no standard pair meets the\n"
+          "design; 2 a usage mistake or a value out of range; 3 the output could not be\n"
+          "written.\n"
           "\n"
           "Examples:\n"
           "  tamberlo-calc --freq 100k --duty 50          RT and CT for a design\n"
-          "  tamberlo-calc --chip 3845 --rt 4k7 --ct 2n2  what these parts give\n";
+          "  tamberlo-calc --chip 3845 --rt 4k7 --ct 2n2  what these parts give\n"
+          "  tamberlo-calc --freq 100k --duty 50 --series E96 --top 3 --rt-tolerance 1 \\\n"
+          "      --ct-tolerance 5 --discharge-current 7.8m:8.8m\n"
+          "                                  the parts to buy, and their worst case\n"
+#ifdef TAMBERLO_PLOT
+          "  tamberlo-calc --freq 100k --duty 50 --series E24 --plot design.svg\n"
+          "                                  the design and its parts on a chart\n"
+#endif
+        ;
 }
 
 std::string versionText()
@@ -86,27 +105,53 @@ struct Options {
         QStringLiteral("Timing capacitor, in farads unless prefixed: 3n3, 2.2nF."),
         QStringLiteral("FARADS") };
     QCommandLineOption series { QStringLiteral("series"),
-        QStringLiteral("Also the nearest standard parts of E6, E12, E24, E48, E96 or E192 "
-                       "(with --freq and --duty)."),
+        QStringLiteral("Also the best pairs of standard parts of E6, E12, E24, E48, E96 or "
+                       "E192: at most the duty cycle asked for, and closest to it and to the "
+                       "frequency (with --freq and --duty)."),
         QStringLiteral("SERIES") };
+    QCommandLineOption top { QStringLiteral("top"),
+        QStringLiteral("With --series: the N best pairs, best first (default 1)."),
+        QStringLiteral("N") };
+    QCommandLineOption rtTolerance { QStringLiteral("rt-tolerance"),
+        QStringLiteral("Tolerance of RT in percent, for the worst case: 1, 1%."),
+        QStringLiteral("PERCENT") };
+    QCommandLineOption ctTolerance { QStringLiteral("ct-tolerance"),
+        QStringLiteral("Tolerance of CT in percent, for the worst case: 5, 5%."),
+        QStringLiteral("PERCENT") };
+    QCommandLineOption dischargeCurrent { QStringLiteral("discharge-current"),
+        QStringLiteral("The oscillator's discharge current in amperes: one value (8.3m) "
+                       "replaces the family's nominal one; a range IMIN:IMAX (7.8m:8.8m) "
+                       "is the spread the worst case covers."),
+        QStringLiteral("AMPS") };
     QCommandLineOption json { QStringLiteral("json"),
         QStringLiteral("Print one JSON object instead of a table.") };
+    QCommandLineOption plot { QStringLiteral("plot"),
+        QStringLiteral("Also draw the design on a chart of frequency and duty cycle against "
+                       "RT, into FILE: .svg or .png."),
+        QStringLiteral("FILE") };
     // Further options are declared here, added in addOptions() and read in readRequest().
 
     // Options that take a value, each given once at most: a second one would silently win.
     std::vector<const QCommandLineOption *> valueOptions() const
     {
-        return { &chip, &freq, &duty, &rt, &ct, &series };
+        return { &chip, &freq, &duty, &rt, &ct, &series, &top, &rtTolerance, &ctTolerance,
+            &dischargeCurrent, &plot };
     }
 
-    Options() { helpAll.setFlags(QCommandLineOption::HiddenFromHelp); }
+    Options()
+    {
+        helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+#ifndef TAMBERLO_PLOT
+        plot.setFlags(QCommandLineOption::HiddenFromHelp); // read only to say it is missing
+#endif
+    }
 };
 
 void addOptions(QCommandLineParser &parser, const Options &o)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions(
-        { o.help, o.helpAll, o.version, o.chip, o.freq, o.duty, o.rt, o.ct, o.series, o.json });
+    parser.addOptions({ o.help, o.helpAll, o.version, o.chip, o.freq, o.duty, o.rt, o.ct, o.series,
+        o.top, o.rtTolerance, o.ctTolerance, o.dischargeCurrent, o.json, o.plot });
 }
 
 // Qt's parser says what failed in its own words; say it in the tool's: the option first.
@@ -125,7 +170,7 @@ Failure parserFailure(const QCommandLineParser &parser, const Options &o, const 
             break;
         if (!arg.startsWith(QLatin1Char('-')))
             continue;
-        const int equals = arg.indexOf(QLatin1Char('='));
+        const auto equals = arg.indexOf(QLatin1Char('='));
         const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1,
             equals < 0 ? -1 : equals - (arg.startsWith(QLatin1String("--")) ? 2 : 1));
         for (const QCommandLineOption *option : { &o.help, &o.helpAll, &o.version, &o.json }) {
@@ -153,13 +198,10 @@ struct NumberSpec {
     std::string range;
 };
 
-std::optional<Failure> readNumber(
-    const QCommandLineParser &parser, const NumberSpec &spec, double &out)
+// Reads one number of text (all of the option's value, or a part of it).
+std::optional<Failure> readNumberText(const std::string &text, const NumberSpec &spec, double &out)
 {
     const std::string name = optionName(*spec.option);
-    if (!parser.isSet(*spec.option))
-        return Failure { kExitUsage, name + ": missing" };
-    const std::string text = parser.value(*spec.option).toStdString();
     const std::optional<double> value = parseQuantity(text, spec.unit);
     if (!value)
         return Failure { kExitUsage,
@@ -175,7 +217,100 @@ std::optional<Failure> readNumber(
     return std::nullopt;
 }
 
+std::optional<Failure> readNumber(
+    const QCommandLineParser &parser, const NumberSpec &spec, double &out)
+{
+    if (!parser.isSet(*spec.option))
+        return Failure { kExitUsage, optionName(*spec.option) + ": missing" };
+    return readNumberText(parser.value(*spec.option).toStdString(), spec, out);
+}
+
+std::optional<Failure> readTolerance(
+    const QCommandLineParser &parser, const QCommandLineOption &option, std::optional<double> &out)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const NumberSpec spec { &option, Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0, true,
+        kMaxTolerancePercent, true, toleranceRangeText() };
+    double value = 0.0;
+    if (auto failure = readNumber(parser, spec, value))
+        return failure;
+    out = value;
+    return std::nullopt;
+}
+
+// One current, or the lowest and the highest separated by a colon.
+std::optional<Failure> readCurrent(
+    const QCommandLineParser &parser, const QCommandLineOption &option, Request &request)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const NumberSpec spec { &option, Unit::Ampere, "a current", "8.3m, 7.8m:8.8m",
+        kMinDischargeCurrentA, true, kMaxDischargeCurrentA, true, currentRangeText() };
+    const std::string text = parser.value(option).toStdString();
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        double value = 0.0;
+        if (auto failure = readNumberText(text, spec, value))
+            return failure;
+        request.dischargeCurrentA = value;
+        return std::nullopt;
+    }
+    const std::optional<double> low = parseQuantity(text.substr(0, colon), Unit::Ampere);
+    const std::optional<double> high = parseQuantity(text.substr(colon + 1), Unit::Ampere);
+    if (!low || !high)
+        return Failure { kExitUsage,
+            optionName(option) + ": " + quoted(text)
+                + " is not a current or a range IMIN:IMAX (use '.' for the decimal point: "
+                + spec.example + "); the range is " + spec.range };
+    const CurrentRange range { *low, *high };
+    for (double value : { range.lowA, range.highA }) {
+        if (!(value >= spec.low && value <= spec.high))
+            return Failure { kExitUsage,
+                optionName(option) + ": " + quoted(text) + " is out of range: " + spec.range };
+    }
+    if (range.lowA > range.highA)
+        return Failure { kExitUsage,
+            optionName(option) + ": " + quoted(text)
+                + " gives the highest current first (use IMIN:IMAX)" };
+    request.dischargeCurrentRange = range;
+    return std::nullopt;
+}
+
+std::optional<Failure> readTop(
+    const QCommandLineParser &parser, const QCommandLineOption &option, Request &request)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const std::string name = optionName(option);
+    if (!request.series)
+        return Failure { kExitUsage, name + ": only with --series" };
+    const QString text = parser.value(option);
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return Failure { kExitUsage,
+            name + ": " + quoted(text.toStdString()) + " is not a whole number; the range is "
+                + topRangeText() };
+    if (value < 1 || value > kMaxRankedPairs)
+        return Failure { kExitUsage,
+            name + ": " + quoted(text.toStdString()) + " is out of range: " + topRangeText() };
+    request.top = value;
+    return std::nullopt;
+}
+
 } // namespace
+
+double nominalCurrentA(const Request &request) noexcept
+{
+    return request.dischargeCurrentA.value_or(familySpec(request.family).dischargeCurrentA);
+}
+
+bool wantsWorstCase(const Request &request) noexcept
+{
+    return request.rtTolerancePercent || request.ctTolerancePercent
+        || request.dischargeCurrentRange;
+}
 
 std::string frequencyRangeText(Family family)
 {
@@ -199,6 +334,22 @@ std::string ctRangeText()
 {
     // Farads are shown in pF, nF and µF; the top of the range reads better in farads.
     return conciseText(kMinCtFarad, Unit::Farad) + " to 1 F";
+}
+
+std::string topRangeText()
+{
+    return "1 to " + std::to_string(kMaxRankedPairs);
+}
+
+std::string toleranceRangeText()
+{
+    return "0 to " + conciseText(kMaxTolerancePercent, Unit::Percent);
+}
+
+std::string currentRangeText()
+{
+    return conciseText(kMinDischargeCurrentA, Unit::Ampere) + " to "
+        + conciseText(kMaxDischargeCurrentA, Unit::Ampere);
 }
 
 std::variant<Request, Failure> readRequest(const QStringList &arguments)
@@ -248,6 +399,25 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
                     + " (use E6, E12, E24, E48, E96 or E192)" };
     }
     request.json = parser.isSet(o.json);
+    if (auto failure = readTop(parser, o.top, request))
+        return *failure;
+    if (auto failure = readTolerance(parser, o.rtTolerance, request.rtTolerancePercent))
+        return *failure;
+    if (auto failure = readTolerance(parser, o.ctTolerance, request.ctTolerancePercent))
+        return *failure;
+    if (auto failure = readCurrent(parser, o.dischargeCurrent, request))
+        return *failure;
+    if (parser.isSet(o.plot)) {
+        const QString path = parser.value(o.plot);
+#ifdef TAMBERLO_PLOT
+        if (!plot::chartFormatForPath(path))
+            return Failure { kExitUsage,
+                "--plot: " + quoted(path.toStdString()) + " does not end in .svg or .png" };
+        request.plotPath = path.toStdString();
+#else
+        return Failure { kExitUsage, "--plot: not available in this build" };
+#endif
+    }
 
     const bool forward = parser.isSet(o.freq) || parser.isSet(o.duty);
     const bool inverse = parser.isSet(o.rt) || parser.isSet(o.ct);

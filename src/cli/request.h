@@ -19,6 +19,11 @@ struct Failure {
     std::string message;
 };
 
+struct CurrentRange {
+    double lowA;
+    double highA;
+};
+
 enum class Mode {
     Help, // print text and exit 0
     Version, // print text and exit 0
@@ -35,9 +40,23 @@ struct Request {
     double dutyPercent = 0.0; // Forward: maximum duty cycle
     double rtOhm = 0.0; // Inverse
     double ctFarad = 0.0; // Inverse
-    std::optional<ESeries> series; // Forward: also the nearest standard parts
+    std::optional<ESeries> series; // Forward: also the best standard pairs
+    int top = 1; // with series: how many ranked pairs, 1 to kMaxRankedPairs
+    // How far the parts may stray, in percent, where given.
+    std::optional<double> rtTolerancePercent;
+    std::optional<double> ctTolerancePercent;
+    // --discharge-current I replaces the family's nominal current everywhere;
+    // --discharge-current IMIN:IMAX is the spread the worst case covers.
+    std::optional<double> dischargeCurrentA;
+    std::optional<CurrentRange> dischargeCurrentRange;
     bool json = false;
+    std::optional<std::string> plotPath; // Forward and Inverse: also draw the chart, .svg or .png
 };
+
+// The discharge current the nominal results are computed with.
+double nominalCurrentA(const Request &request) noexcept;
+// Whether the worst case is asked for: a tolerance or a spread of the current.
+bool wantsWorstCase(const Request &request) noexcept;
 
 // The ranges the inputs are read in. Wide enough for every real design, narrow enough that
 // every answer inside them is a finite, printable number. The frequency runs from
@@ -48,12 +67,18 @@ inline constexpr double kMinRtOhm = 1.0;
 inline constexpr double kMaxRtOhm = 100e6;
 inline constexpr double kMinCtFarad = 1e-12;
 inline constexpr double kMaxCtFarad = 1.0;
+inline constexpr double kMaxTolerancePercent = 50.0; // from 0
+inline constexpr double kMinDischargeCurrentA = 1e-3;
+inline constexpr double kMaxDischargeCurrentA = 100e-3;
 
 // The ranges as the help, the README and the error messages state them.
 std::string frequencyRangeText(Family family);
 std::string dutyRangeText(Family family);
 std::string rtRangeText();
 std::string ctRangeText();
+std::string topRangeText();
+std::string toleranceRangeText();
+std::string currentRangeText();
 
 // Options to a validated request, or the one mistake found first.
 std::variant<Request, Failure> readRequest(const QStringList &arguments);

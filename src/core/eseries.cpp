@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eseries.h"
 
-#include "timing.h"
-
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace tamberlo {
 
@@ -29,13 +28,45 @@ constexpr std::array<int, 192> kE192 = { 100, 101, 102, 104, 105, 106, 107, 109,
 constexpr std::array<int, 24> kE24 = { 10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39,
     43, 47, 51, 56, 62, 68, 75, 82, 91 };
 
-template <std::size_t N>
-std::vector<double> everyNth(const std::array<int, N> &table, std::size_t step, double scale)
+// The three-digit mantissas of a series (100 to 988), ascending.
+std::vector<int> mantissas(ESeries series)
 {
-    std::vector<double> values;
-    for (std::size_t i = 0; i < N; i += step)
-        values.push_back(table[i] / scale);
+    std::vector<int> values;
+    const auto take = [&values](const auto &table, std::size_t step, int factor) {
+        for (std::size_t i = 0; i < table.size(); i += step)
+            values.push_back(table[i] * factor);
+    };
+    switch (series) {
+    case ESeries::E6:
+        take(kE24, 4, 10);
+        break;
+    case ESeries::E12:
+        take(kE24, 2, 10);
+        break;
+    case ESeries::E24:
+        take(kE24, 1, 10);
+        break;
+    case ESeries::E48:
+        take(kE192, 4, 1);
+        break;
+    case ESeries::E96:
+        take(kE192, 2, 1);
+        break;
+    case ESeries::E192:
+        take(kE192, 1, 1);
+        break;
+    }
     return values;
+}
+
+// n * 10^exponent rounded once: powers of ten up to 10^22 are exact doubles, so one
+// multiplication or division by one gives the double nearest the decimal value.
+double scaled(int n, int exponent)
+{
+    double power = 1.0;
+    for (int i = 0; i < std::abs(exponent); ++i)
+        power *= 10.0;
+    return exponent < 0 ? n / power : n * power;
 }
 
 // Equal within rounding: a value computed from a standard one should still match it.
@@ -48,8 +79,7 @@ bool nearlyEqual(double a, double b)
 
 std::optional<ESeries> parseSeries(std::string_view name) noexcept
 {
-    for (ESeries s :
-        { ESeries::E6, ESeries::E12, ESeries::E24, ESeries::E48, ESeries::E96, ESeries::E192 }) {
+    for (ESeries s : kSeries) {
         const std::string_view candidate = seriesName(s);
         if (name.size() == candidate.size() && (name[0] == 'E' || name[0] == 'e')
             && name.substr(1) == candidate.substr(1))
@@ -79,27 +109,28 @@ const char *seriesName(ESeries series) noexcept
 
 const std::vector<double> &seriesDecade(ESeries series)
 {
-    static const std::vector<double> e6 = everyNth(kE24, 4, 10.0);
-    static const std::vector<double> e12 = everyNth(kE24, 2, 10.0);
-    static const std::vector<double> e24 = everyNth(kE24, 1, 10.0);
-    static const std::vector<double> e48 = everyNth(kE192, 4, 100.0);
-    static const std::vector<double> e96 = everyNth(kE192, 2, 100.0);
-    static const std::vector<double> e192 = everyNth(kE192, 1, 100.0);
-    switch (series) {
-    case ESeries::E6:
-        return e6;
-    case ESeries::E12:
-        return e12;
-    case ESeries::E24:
-        return e24;
-    case ESeries::E48:
-        return e48;
-    case ESeries::E96:
-        return e96;
-    case ESeries::E192:
-        break;
+    static const auto decades = [] {
+        std::array<std::vector<double>, kSeries.size()> values;
+        for (ESeries s : kSeries) {
+            for (int n : mantissas(s))
+                values[static_cast<std::size_t>(s)].push_back(n / 100.0);
+        }
+        return values;
+    }();
+    return decades[static_cast<std::size_t>(series)];
+}
+
+std::vector<double> seriesValues(ESeries series, int lowestExponent, int highestExponent)
+{
+    const std::vector<int> decade = mantissas(series);
+    std::vector<double> values;
+    values.reserve(decade.size() * static_cast<std::size_t>(highestExponent - lowestExponent) + 1);
+    for (int exponent = lowestExponent; exponent < highestExponent; ++exponent) {
+        for (int n : decade)
+            values.push_back(scaled(n, exponent - 2));
     }
-    return e192;
+    values.push_back(scaled(1, highestExponent));
+    return values;
 }
 
 Neighbours standardNeighbours(double value, ESeries series)
@@ -126,32 +157,6 @@ Neighbours standardNeighbours(double value, ESeries series)
         }
     }
     return { below * scale, above * scale };
-}
-
-std::optional<StandardChoice> chooseStandardParts(double rtOhm, double ctFarad,
-    double targetFrequencyHz, double targetDutyPercent, Family family, ESeries series)
-{
-    const Neighbours rt = standardNeighbours(rtOhm, series);
-    const Neighbours ct = standardNeighbours(ctFarad, series);
-    std::optional<StandardChoice> best;
-    double bestFrequencyError = 0.0;
-    double bestDutyError = 0.0;
-    for (double r : { rt.below, rt.above }) {
-        for (double c : { ct.below, ct.above }) {
-            const OperatingPoint op = operatingPoint(r, c, family);
-            if (!std::isfinite(op.frequencyHz))
-                continue;
-            const double frequencyError = std::abs(op.frequencyHz - targetFrequencyHz);
-            const double dutyError = std::abs(op.dutyPercent - targetDutyPercent);
-            if (!best || frequencyError < bestFrequencyError
-                || (frequencyError == bestFrequencyError && dutyError < bestDutyError)) {
-                best = StandardChoice { rt, ct, r, c, op.frequencyHz, op.dutyPercent };
-                bestFrequencyError = frequencyError;
-                bestDutyError = dutyError;
-            }
-        }
-    }
-    return best;
 }
 
 } // namespace tamberlo

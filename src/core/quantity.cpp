@@ -319,7 +319,11 @@ std::string formatEngineering(double value, Unit unit)
                 .ec
             != std::errc())
         return "?" + symbol(std::clamp(0, lowest, highest)); // not reached for a finite double
-    const std::string digits = std::string(1, scientific[0]) + std::string(scientific.substr(2, 3));
+    std::string digits = std::string(1, scientific[0]) + std::string(scientific.substr(2, 3));
+    // Rounded up beyond the largest double (1.7976931348623157e308), the text would not read
+    // back: the largest doubles round down instead.
+    if (decimalExponent == 308 && digits > "1797")
+        digits = "1797";
 
     const int floorThree
         = decimalExponent >= 0 ? decimalExponent / 3 * 3 : -((-decimalExponent + 2) / 3 * 3);

@@ -9,14 +9,15 @@ set -euo pipefail
 app=${1:?usage: atspi_tree.sh TAMBERLO}
 here=$(cd "$(dirname "$0")" && pwd)
 
+# shellcheck source=../../scripts/common.sh
+source "$here/../../scripts/common.sh"
+
 skip() {
     echo "SKIP: $*" >&2
     exit 77
 }
 
-for tool in Xvfb xdotool dbus-run-session; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+skip_unless_installed Xvfb xdotool dbus-run-session
 launcher=
 for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
     [ -x "$candidate" ] && launcher=$candidate && break
@@ -38,8 +39,6 @@ if [ -z "${TAMBERLO_ATSPI_BUS:-}" ]; then
     TAMBERLO_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
-# shellcheck source=xvfb.sh
-source "$here/xvfb.sh"
 xvfb_start
 # Qt exposes its tree only while a screen reader asks for it, unless told to always.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -11,15 +11,9 @@ closer=${2:?$usage}
 desktop_entry=${3:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xprop import compare convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed" >&2
-        exit 77
-    fi
-done
-
-# shellcheck source=xvfb.sh
-source "$here/xvfb.sh"
+# shellcheck source=../../scripts/common.sh
+source "$here/../../scripts/common.sh"
+skip_unless_installed Xvfb xdotool xprop import compare convert
 xvfb_start
 work=$XVFB_DIR
 
@@ -45,7 +39,7 @@ pid=$TAMBERLO_PID
 wid=$TAMBERLO_WID
 echo "ok: window titled Tamberlo appeared"
 read -r width height < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { sub("x", " ", $2); print $2 }')
-[ "$width" -ge 330 ] && [ "$height" -ge 59 ] || fail "window is ${width}x${height}"
+if [ "$width" -lt 330 ] || [ "$height" -lt 59 ]; then fail "window is ${width}x${height}"; fi
 
 # Docks and task bars tie a window to its launcher and icon by the class part of
 # WM_CLASS (instance, class), which the desktop entry names as StartupWMClass.

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "eseries.h"
+#include "family.h"
+
+#include <optional>
+#include <vector>
+
+namespace tamberlo {
+
+// What the standard parts should do: the switching frequency to hit and the duty cycle not to
+// exceed, on a family whose discharge current is taken as dischargeCurrentA.
+struct PartsTarget {
+    Family family;
+    double frequencyHz;
+    double maxDutyPercent;
+    double dischargeCurrentA;
+};
+
+// The standard values the search draws from: RT from 10 Ω to 10 MΩ, CT from 1 pF to 1 mF.
+inline constexpr int kStandardRtLowestExponent = 1;
+inline constexpr int kStandardRtHighestExponent = 7;
+inline constexpr int kStandardCtLowestExponent = -12;
+inline constexpr int kStandardCtHighestExponent = -3;
+const std::vector<double> &standardResistorsOhm(ESeries series);
+const std::vector<double> &standardCapacitorsFarad(ESeries series);
+
+// The most pairs a ranking holds.
+inline constexpr int kMaxRankedPairs = 50;
+
+// A pair of parts that oscillates, keeps the duty cycle at or below the target's maximum and
+// the frequency at or below the family's, with how well it meets the target.
+struct StandardPair {
+    double rtOhm;
+    double ctFarad;
+    double frequencyHz;
+    double dutyPercent;
+    double frequencyError; // (f - F) / F
+    double dutyError; // (D - Dmax) / Dmax, never above 0
+    double score; // the larger of |frequencyError| and -dutyError
+};
+
+// The pair as a candidate for the target; nothing where it does not oscillate, its duty cycle
+// exceeds the maximum or its frequency the family's.
+std::optional<StandardPair> evaluatePair(
+    double rtOhm, double ctFarad, const PartsTarget &target) noexcept;
+
+// Scores within this of each other count as equal.
+inline constexpr double kScoreTie = 1e-12;
+
+// True when a ranks before b: the lower score; on a tie, the smaller frequency error, then
+// the smaller RT, then the smaller CT.
+bool ranksBefore(const StandardPair &a, const StandardPair &b) noexcept;
+
+// The best `count` (1 to kMaxRankedPairs) feasible pairs of the series, best first; fewer
+// where fewer exist, none where none does. Equal to ranking every pair of standard values,
+// at the cost of a few pairs per RT: the duty cycle depends on RT alone and rises with it,
+// and for one RT the frequency falls as 1/CT, so the best CTs for an RT lie next to the one
+// that hits the frequency, and RTs whose duty cycle alone falls short by more than the
+// ranking's last score need no look at all.
+std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, ESeries series, int count);
+
+} // namespace tamberlo

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "chartformat.h"
+#include "family.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamberlo::plot {
+
+// A pair of timing parts and what they make the oscillator do.
+struct ChartPair {
+    double rtOhm = 0.0;
+    double ctFarad = 0.0;
+    double frequencyHz = 0.0; // switching (output) frequency
+    double dutyPercent = 0.0;
+};
+
+// The extremes over the tolerances of the parts that would be built.
+struct WorstCaseBox {
+    double rtMinOhm = 0.0;
+    double rtMaxOhm = 0.0;
+    double frequencyMinHz = 0.0;
+    double frequencyMaxHz = 0.0;
+    double dutyMinPercent = 0.0;
+    double dutyMaxPercent = 0.0;
+};
+
+// Everything one chart shows. Plain numbers: whoever computed the design fills it in.
+struct ChartData {
+    Family family = Family::UC3842;
+    double dischargeCurrentA = 0.0; // the current the curves are drawn for
+    // The design: the target switching frequency and maximum duty cycle, and the exact RT
+    // and CT that give them. Where the parts were given, the design is what they do.
+    double frequencyHz = 0.0;
+    double dutyPercent = 0.0;
+    double rtOhm = 0.0;
+    double ctFarad = 0.0;
+    bool fromParts = false; // the parts were given, and the frequency and duty follow
+    std::string seriesName; // "E24" where standardPairs come from a series
+    std::vector<ChartPair> standardPairs; // best first
+    std::optional<WorstCaseBox> worstCase;
+    // Where the discharge current spreads from part to part: the stall resistance at the
+    // highest current and at the lowest (3.8 V over each).
+    struct OhmRange {
+        double lowOhm = 0.0;
+        double highOhm = 0.0;
+    };
+    std::optional<OhmRange> stallSpread;
+};
+
+inline constexpr int kChartWidth = 1200;
+inline constexpr int kChartHeight = 900;
+
+// Colours used by nothing else in a chart, so that a picture of it can be read back.
+inline constexpr unsigned kDesignMarkColour = 0xff00ffu; // the design, at its exact RT
+inline constexpr unsigned kDesignCurveColour = 0x0b3d91u; // f(RT) at the design's CT; D(RT)
+inline constexpr unsigned kStepCurveColour = 0x6f8fbfu; // f(RT) at the CT steps
+inline constexpr unsigned kDecadeGridColour = 0xbdbdbdu; // grid lines at 1, 10, 100, ...
+inline constexpr unsigned kBestPairColour = 0x1a9641u; // the best standard pair
+inline constexpr unsigned kWorstCaseColour = 0xe66101u; // the worst-case box
+
+// Where a chart puts things, in pixels of a kChartWidth x kChartHeight picture: the two
+// panels share the RT axis (logarithmic); frequency is logarithmic, duty cycle linear
+// from 0 to the family's maximum.
+struct ChartLayout {
+    QRectF frequencyPanel;
+    QRectF dutyPanel;
+    double rtMinOhm = 0.0;
+    double rtMaxOhm = 0.0;
+    double frequencyMinHz = 0.0;
+    double frequencyMaxHz = 0.0;
+    double dutyMaxPercent = 0.0;
+    // The capacitors of the thin curves, in 1, 2.2, 4.7 steps around the design's CT.
+    std::vector<double> ctStepsFarad;
+
+    double x(double rtOhm) const;
+    double yFrequency(double frequencyHz) const;
+    double yDuty(double dutyPercent) const;
+};
+
+ChartLayout chartLayout(const ChartData &data);
+
+// The chart as the bytes of an SVG or PNG file; the same data always gives the same bytes.
+// Needs a QGuiApplication (any platform, offscreen included) for its fonts.
+QByteArray renderChart(const ChartData &data, ChartFormat format);
+
+// Renders the chart in the format its name asks for and replaces the file at once, or
+// leaves whatever was there untouched and returns one line saying why.
+std::optional<std::string> writeChart(const ChartData &data, const QString &path);
+
+} // namespace tamberlo::plot

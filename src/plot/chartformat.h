@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tamberlo::plot {
+
+enum class ChartFormat { Svg, Png };
+
+// The format a file name asks for: a name, then ".svg" or ".png" in any case; nothing
+// otherwise (".png" alone is a hidden file without a suffix, "charts.png/" a folder).
+std::optional<ChartFormat> chartFormatForPath(const QString &path);
+
+} // namespace tamberlo::plot

@@ -1,0 +1,995 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart of a design, read back from its pixels: the marks sit where the axes put the
+// design's RT, frequency and duty cycle, and the curves where the oscillator's equations put
+// them. The equations here are written out afresh, not taken from the engine.
+#include "chart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using tamberlo::Family;
+using namespace tamberlo::plot;
+
+Q_DECLARE_METATYPE(tamberlo::plot::ChartData)
+Q_DECLARE_METATYPE(tamberlo::plot::ChartFormat)
+
+namespace {
+
+// The oscillator: CT charges through RT while the voltage across RT falls from 3.8 V to
+// 2.2 V, and discharges at k against RT while it climbs back. The 3844/45 output toggles,
+// so its period is two oscillator cycles and its duty cycle at most half.
+double chargeSeconds(double rt, double ct)
+{
+    return rt * ct * std::log(3.8 / 2.2);
+}
+
+double dischargeSeconds(double rt, double ct, double k)
+{
+    return rt * ct * std::log((k * rt - 2.2) / (k * rt - 3.8));
+}
+
+double cyclesPerPeriod(Family family)
+{
+    return family == Family::UC3844 ? 2.0 : 1.0;
+}
+
+double modelFrequency(Family family, double k, double rt, double ct)
+{
+    return 1.0 / (cyclesPerPeriod(family) * (chargeSeconds(rt, ct) + dischargeSeconds(rt, ct, k)));
+}
+
+double modelDuty(Family family, double k, double rt)
+{
+    const double ct = 1e-9;
+    return 100.0 * chargeSeconds(rt, ct)
+        / (cyclesPerPeriod(family) * (chargeSeconds(rt, ct) + dischargeSeconds(rt, ct, k)));
+}
+
+// How much of a colour a pixel carries over the white background, 0 to 1, or -1 where the
+// pixel is some other colour.
+double coverage(QRgb pixel, unsigned colour)
+{
+    const double target[3]
+        = { double((colour >> 16) & 0xff), double((colour >> 8) & 0xff), double(colour & 0xff) };
+    const double seen[3] = { double(qRed(pixel)), double(qGreen(pixel)), double(qBlue(pixel)) };
+    double along = 0.0;
+    double norm = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        along += (255.0 - seen[i]) * (255.0 - target[i]);
+        norm += (255.0 - target[i]) * (255.0 - target[i]);
+    }
+    const double alpha = along / norm;
+    double residual = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double expected = 255.0 - alpha * (255.0 - target[i]);
+        residual = std::max(residual, std::abs(expected - seen[i]));
+    }
+    return residual <= 24.0 ? alpha : -1.0;
+}
+
+// The centre of the pixels that are (nearly) all of a colour, within a window.
+std::optional<QPointF> centreOf(
+    const QImage &image, const QPointF &around, double reach, unsigned colour, double minimum = 0.9)
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    int n = 0;
+    for (int y = int(around.y() - reach); y <= int(around.y() + reach); ++y)
+        for (int x = int(around.x() - reach); x <= int(around.x() + reach); ++x)
+            if (image.valid(x, y) && coverage(image.pixel(x, y), colour) >= minimum) {
+                // Pixel centres lie half a pixel inside their corner.
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+    if (n == 0)
+        return std::nullopt;
+    return QPointF(sx / n, sy / n);
+}
+
+// The rows of one pixel column, within a panel, where a curve of a colour is drawn.
+std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, unsigned colour)
+{
+    std::vector<int> rows;
+    for (int y = int(panel.top()) + 2; y < int(panel.bottom()) - 1; ++y)
+        if (coverage(image.pixel(int(x), y), colour) >= 0.5)
+            rows.push_back(y);
+    return rows;
+}
+
+// True where one of the rows lies within a few pixels of where the curve should cross.
+bool hasRowNear(const std::vector<int> &rows, double y, double tolerance = 2.5)
+{
+    for (int row : rows)
+        if (std::abs(row + 0.5 - y) <= tolerance)
+            return true;
+    return false;
+}
+
+struct Design {
+    Family family;
+    double frequencyHz;
+    double dutyPercent;
+    double rtOhm;
+    double ctFarad;
+};
+
+double nominalCurrent(Family family)
+{
+    return family == Family::UC3844 ? 0.01 : 0.0083;
+}
+
+ChartData chartOf(const Design &design)
+{
+    ChartData data;
+    data.family = design.family;
+    data.dischargeCurrentA = nominalCurrent(design.family);
+    data.frequencyHz = design.frequencyHz;
+    data.dutyPercent = design.dutyPercent;
+    data.rtOhm = design.rtOhm;
+    data.ctFarad = design.ctFarad;
+    return data;
+}
+
+// A standard pair, with what the equations say it does.
+ChartPair pairOf(const ChartData &data, double rt, double ct)
+{
+    return { rt, ct, modelFrequency(data.family, data.dischargeCurrentA, rt, ct),
+        modelDuty(data.family, data.dischargeCurrentA, rt) };
+}
+
+// Designs from the worked examples (RT and CT to ten digits), each with the capacitor steps
+// its chart draws around its CT.
+struct Row {
+    const char *name;
+    Design design;
+    std::vector<double> steps;
+};
+
+const std::vector<Row> &designRows()
+{
+    static const std::vector<Row> rows = {
+        { "3842 100 kHz 50 %", { Family::UC3842, 100e3, 50.0, 722.8915663, 12.65528554e-9 },
+            { 4.7e-9, 10e-9, 22e-9, 47e-9 } },
+        { "3842 100 kHz 99 %", { Family::UC3842, 100e3, 99.0, 35279.76173, 0.5134340342e-9 },
+            { 0.22e-9, 0.47e-9, 1e-9, 2.2e-9 } },
+        { "3842 500 kHz 45 %", { Family::UC3842, 500e3, 45.0, 660.6780958, 2.492457165e-9 },
+            { 1e-9, 2.2e-9, 4.7e-9, 10e-9 } },
+        { "3842 20 kHz 70 %", { Family::UC3842, 20e3, 70.0, 1188.193648, 53.89592382e-9 },
+            { 22e-9, 47e-9, 100e-9, 220e-9 } },
+        { "3844 50 kHz 25 %", { Family::UC3844, 50e3, 25.0, 600.0, 15.24733198e-9 },
+            { 4.7e-9, 10e-9, 22e-9, 47e-9 } },
+        { "3844 250 kHz 40 %", { Family::UC3844, 250e3, 40.0, 1472.816342, 1.987680105e-9 },
+            { 0.47e-9, 1e-9, 2.2e-9, 4.7e-9 } },
+        { "3844 100 kHz 49 %", { Family::UC3844, 100e3, 49.0, 14644.83865, 0.6121905076e-9 },
+            { 0.22e-9, 0.47e-9, 1e-9, 2.2e-9 } },
+    };
+    return rows;
+}
+
+// A design whose CT is a step itself: the steps on either side, and the design's own.
+const Design kOnAStep { Family::UC3842, 0.0, 0.0, 1000.0, 10e-9 };
+
+QImage pixelsOf(const QByteArray &bytes, ChartFormat format)
+{
+    if (format == ChartFormat::Png)
+        return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
+    QProcess rsvg;
+    rsvg.start(QStringLiteral("rsvg-convert"),
+        { QStringLiteral("--format=png"), QStringLiteral("--width=%1").arg(kChartWidth),
+            QStringLiteral("--height=%1").arg(kChartHeight) });
+    if (!rsvg.waitForStarted())
+        return {};
+    rsvg.write(bytes);
+    rsvg.closeWriteChannel();
+    if (!rsvg.waitForFinished(60000) || rsvg.exitCode() != 0)
+        return {};
+    return QImage::fromData(rsvg.readAllStandardOutput(), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// tamberlo-calc as a script runs it.
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run calc(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The program must find its own way without a display.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAMBERLO_CALC), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The chart's data as the JSON answer gives it, for the positions its axes give.
+ChartData chartOfJson(const QJsonObject &json, bool fromParts, double rtTolerance)
+{
+    const Family family = json.value(QStringLiteral("chip")).toString() == QLatin1String("3844/45")
+        ? Family::UC3844
+        : Family::UC3842;
+    ChartData data;
+    data.family = family;
+    data.dischargeCurrentA = nominalCurrent(family);
+    data.frequencyHz = json.value(QStringLiteral("frequency_hz")).toDouble();
+    data.dutyPercent = json.value(QStringLiteral("duty_percent")).toDouble();
+    data.rtOhm = json.value(QStringLiteral("rt_ohm")).toDouble();
+    data.ctFarad = json.value(QStringLiteral("ct_farad")).toDouble();
+    data.fromParts = fromParts;
+    const auto pairOfJson = [](const QJsonObject &pair) {
+        return ChartPair { pair.value(QStringLiteral("rt_ohm")).toDouble(),
+            pair.value(QStringLiteral("ct_farad")).toDouble(),
+            pair.value(QStringLiteral("frequency_hz")).toDouble(),
+            pair.value(QStringLiteral("duty_percent")).toDouble() };
+    };
+    const QJsonObject standard = json.value(QStringLiteral("standard")).toObject();
+    if (!standard.isEmpty()) {
+        data.seriesName = standard.value(QStringLiteral("series")).toString().toStdString();
+        for (const QJsonValue pair : json.value(QStringLiteral("alternatives")).toArray())
+            data.standardPairs.push_back(pairOfJson(pair.toObject()));
+    }
+    const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
+    if (!worst.isEmpty()) {
+        const double rt = worst.value(QStringLiteral("rt_ohm")).toDouble();
+        data.worstCase = WorstCaseBox { rt * (1.0 - rtTolerance), rt * (1.0 + rtTolerance),
+            worst.value(QStringLiteral("frequency_hz_min")).toDouble(),
+            worst.value(QStringLiteral("frequency_hz_max")).toDouble(),
+            worst.value(QStringLiteral("duty_percent_min")).toDouble(),
+            worst.value(QStringLiteral("duty_percent_max")).toDouble() };
+    }
+    return data;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Design)
+Q_DECLARE_METATYPE(std::vector<double>)
+
+class tst_Plot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void formatFollowsTheName_data();
+    void formatFollowsTheName();
+    void axesSpanTheDesign_data();
+    void axesSpanTheDesign();
+    void ctStepsAroundAStepValue();
+    void pictureShowsTheDesign_data();
+    void pictureShowsTheDesign();
+    void pictureShowsPartsAndWorstCase_data();
+    void pictureShowsPartsAndWorstCase();
+    void svgIsXmlWithRealText();
+    void sameDataSameBytes_data();
+    void sameDataSameBytes();
+    void writeReplacesTheFile_data();
+    void writeReplacesTheFile();
+    void unwritablePathLeavesNothing_data();
+    void unwritablePathLeavesNothing();
+    void commandDrawsTheChart_data();
+    void commandDrawsTheChart();
+    void sameCommandSameFile_data();
+    void sameCommandSameFile();
+    void commandWithUnwritablePath_data();
+    void commandWithUnwritablePath();
+    void commandWithoutChartFormat_data();
+    void commandWithoutChartFormat();
+    void noChartWithoutAnswer();
+};
+
+void tst_Plot::init()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_Plot::formatFollowsTheName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("format"); // -1: none
+
+    QTest::newRow("svg") << "chart.svg" << int(ChartFormat::Svg);
+    QTest::newRow("png") << "out/chart.png" << int(ChartFormat::Png);
+    QTest::newRow("upper case") << "CHART.PNG" << int(ChartFormat::Png);
+    QTest::newRow("mixed case svg") << "c.Svg" << int(ChartFormat::Svg);
+    QTest::newRow("two dots") << "a.b.svg" << int(ChartFormat::Svg);
+    QTest::newRow("pdf") << "chart.pdf" << -1;
+    QTest::newRow("jpeg") << "chart.jpg" << -1;
+    QTest::newRow("no suffix") << "chart" << -1;
+    QTest::newRow("suffix alone is a hidden name") << ".png" << -1;
+    QTest::newRow("png then more") << "chart.png.txt" << -1;
+    QTest::newRow("folder named like a picture") << "charts.png/" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void tst_Plot::formatFollowsTheName()
+{
+    QFETCH(QString, path);
+    QFETCH(int, format);
+    const std::optional<ChartFormat> found = chartFormatForPath(path);
+    QCOMPARE(found ? int(*found) : -1, format);
+}
+
+void tst_Plot::axesSpanTheDesign_data()
+{
+    QTest::addColumn<Design>("design");
+    QTest::addColumn<std::vector<double>>("steps");
+    for (const Row &row : designRows())
+        QTest::newRow(row.name) << row.design << row.steps;
+}
+
+void tst_Plot::axesSpanTheDesign()
+{
+    QFETCH(Design, design);
+    QFETCH(std::vector<double>, steps);
+    const ChartLayout layout = chartLayout(chartOf(design));
+    const double stall = 3.8 / nominalCurrent(design.family);
+
+    // RT from just below the stall to a few times the design's RT.
+    QVERIFY(layout.rtMinOhm < stall);
+    QVERIFY(layout.rtMinOhm > 0.8 * stall);
+    QVERIFY(layout.rtMaxOhm >= 3.0 * design.rtOhm);
+    QVERIFY(layout.rtMaxOhm <= std::max(10.0 * design.rtOhm, 10.0 * stall));
+    // The frequency axis holds the design and the family's maximum.
+    const double familyMax = design.family == Family::UC3844 ? 250e3 : 500e3;
+    QVERIFY(layout.frequencyMinHz < design.frequencyHz);
+    QVERIFY(layout.frequencyMaxHz > familyMax);
+    QCOMPARE(layout.dutyMaxPercent, design.family == Family::UC3844 ? 50.0 : 100.0);
+    // Every curve is inside the frequency axis at the right end.
+    for (double ct : steps) {
+        const double end
+            = modelFrequency(design.family, nominalCurrent(design.family), layout.rtMaxOhm, ct);
+        QVERIFY2(end > layout.frequencyMinHz && end < layout.frequencyMaxHz,
+            qPrintable(QStringLiteral("CT %1").arg(ct)));
+    }
+
+    QCOMPARE(layout.ctStepsFarad.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        QVERIFY(std::abs(layout.ctStepsFarad[i] - steps[i]) <= 1e-12 * steps[i]);
+}
+
+void tst_Plot::ctStepsAroundAStepValue()
+{
+    ChartData data = chartOf(kOnAStep);
+    data.frequencyHz = modelFrequency(Family::UC3842, 0.0083, 1000.0, 10e-9);
+    data.dutyPercent = modelDuty(Family::UC3842, 0.0083, 1000.0);
+    const std::vector<double> expected { 2.2e-9, 4.7e-9, 10e-9, 22e-9, 47e-9 };
+    const ChartLayout layout = chartLayout(data);
+    QCOMPARE(layout.ctStepsFarad.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QVERIFY(std::abs(layout.ctStepsFarad[i] - expected[i]) <= 1e-12 * expected[i]);
+}
+
+void tst_Plot::pictureShowsTheDesign_data()
+{
+    QTest::addColumn<Design>("design");
+    QTest::addColumn<std::vector<double>>("steps");
+    QTest::addColumn<ChartFormat>("format");
+    for (const Row &row : designRows()) {
+        QTest::addRow("%s, png", row.name) << row.design << row.steps << ChartFormat::Png;
+        QTest::addRow("%s, svg", row.name) << row.design << row.steps << ChartFormat::Svg;
+    }
+}
+
+void tst_Plot::pictureShowsTheDesign()
+{
+    QFETCH(Design, design);
+    QFETCH(std::vector<double>, steps);
+    QFETCH(ChartFormat, format);
+    const ChartData data = chartOf(design);
+    const ChartLayout layout = chartLayout(data);
+    const QImage image = pixelsOf(renderChart(data, format), format);
+    QCOMPARE(image.size(), QSize(kChartWidth, kChartHeight));
+    QCOMPARE(QColor(image.pixel(2, 2)), QColor(Qt::white));
+
+    // Axis positions in the test's own arithmetic, from the axes' ends.
+    const QRectF fp = layout.frequencyPanel;
+    const QRectF dp = layout.dutyPanel;
+    const auto x = [&](double rt) {
+        return fp.left()
+            + fp.width() * (std::log(rt) - std::log(layout.rtMinOhm))
+            / (std::log(layout.rtMaxOhm) - std::log(layout.rtMinOhm));
+    };
+    const auto yf = [&](double f) {
+        return fp.bottom()
+            - fp.height() * (std::log(f) - std::log(layout.frequencyMinHz))
+            / (std::log(layout.frequencyMaxHz) - std::log(layout.frequencyMinHz));
+    };
+    const auto yd = [&](double d) {
+        return dp.bottom() - dp.height() * d / layout.dutyMaxPercent;
+    };
+
+    // The design's mark, in both panels.
+    const QPointF expectedF(x(design.rtOhm), yf(design.frequencyHz));
+    const std::optional<QPointF> markF = centreOf(image, expectedF, 12, kDesignMarkColour);
+    QVERIFY(markF);
+    QVERIFY2(QLineF(*markF, expectedF).length() <= 1.0,
+        qPrintable(QStringLiteral("mark at %1,%2, axes say %3,%4")
+                       .arg(markF->x())
+                       .arg(markF->y())
+                       .arg(expectedF.x())
+                       .arg(expectedF.y())));
+    const QPointF expectedD(x(design.rtOhm), yd(design.dutyPercent));
+    const std::optional<QPointF> markD = centreOf(image, expectedD, 12, kDesignMarkColour);
+    QVERIFY(markD);
+    QVERIFY(QLineF(*markD, expectedD).length() <= 1.0);
+
+    // The curves, at RTs clear of the mark and of the labels at the right end.
+    const double k = nominalCurrent(design.family);
+    const double stall = 3.8 / k;
+    for (double rt : { 1.02 * stall, 1.25 * stall, 1.6 * design.rtOhm, 2.2 * design.rtOhm }) {
+        if (std::abs(x(rt) - expectedF.x()) < 12 || x(rt) > fp.right() - 120)
+            continue;
+        const double f = modelFrequency(design.family, k, rt, design.ctFarad);
+        if (f > layout.frequencyMinHz) {
+            QVERIFY2(hasRowNear(rowsOf(image, x(rt), fp, kDesignCurveColour), yf(f)),
+                qPrintable(QStringLiteral("design's CT at RT %1").arg(rt)));
+        }
+        for (double ct : steps) {
+            const double fs = modelFrequency(design.family, k, rt, ct);
+            if (fs > layout.frequencyMinHz && fs < layout.frequencyMaxHz)
+                QVERIFY2(hasRowNear(rowsOf(image, x(rt), fp, kStepCurveColour), yf(fs)),
+                    qPrintable(QStringLiteral("CT %1 at RT %2").arg(ct).arg(rt)));
+        }
+        const double duty = modelDuty(design.family, k, rt);
+        QVERIFY2(hasRowNear(rowsOf(image, x(rt), dp, kDesignCurveColour), yd(duty)),
+            qPrintable(QStringLiteral("duty at RT %1").arg(rt)));
+    }
+
+    // The axes are drawn where the layout says: decade lines of RT and of frequency.
+    int decades = 0;
+    for (double rt = 1.0; rt < layout.rtMaxOhm; rt *= 10.0) {
+        if (rt <= layout.rtMinOhm)
+            continue;
+        ++decades;
+        int hits = 0;
+        for (int y = int(fp.top()) + 1; y < int(fp.bottom()); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (coverage(image.pixel(int(x(rt)) + dx, y), kDecadeGridColour) >= 0.5) {
+                    ++hits;
+                    break;
+                }
+        QVERIFY2(hits > fp.height() / 2, qPrintable(QStringLiteral("grid at RT %1").arg(rt)));
+    }
+    QVERIFY(decades >= 1);
+}
+
+void tst_Plot::pictureShowsPartsAndWorstCase_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<ChartFormat>("format");
+
+    // 3842/43 at 100 kHz, 50 %: E24 750 Ω with 13 nF, and its neighbours.
+    ChartData e24 = chartOf(designRows().front().design);
+    e24.seriesName = "E24";
+    e24.standardPairs
+        = { pairOf(e24, 750.0, 13e-9), pairOf(e24, 820.0, 12e-9), pairOf(e24, 680.0, 15e-9) };
+    ChartData tolerances = e24;
+    tolerances.worstCase = WorstCaseBox { 712.5, 787.5, 90.1e3, 104.9e3, 47.4, 52.3 };
+    ChartData single = e24;
+    single.standardPairs.resize(1);
+
+    // 3844/45 at 50 kHz, 25 %: E12 560 Ω with 18 nF.
+    ChartData e12 = chartOf(designRows()[4].design);
+    e12.seriesName = "E12";
+    e12.standardPairs = { pairOf(e12, 560.0, 18e-9), pairOf(e12, 680.0, 12e-9) };
+    e12.worstCase = WorstCaseBox { 532.0, 588.0, 41.0e3, 49.5e3, 20.1, 26.0 };
+
+    // Given parts, with their tolerances.
+    ChartData parts = chartOf({ Family::UC3842, 0.0, 0.0, 10e3, 3.3e-9 });
+    parts.fromParts = true;
+    parts.frequencyHz = modelFrequency(Family::UC3842, 0.0083, 10e3, 3.3e-9);
+    parts.dutyPercent = modelDuty(Family::UC3842, 0.0083, 10e3);
+    parts.worstCase = WorstCaseBox { 9.5e3, 10.5e3, 45.0e3, 63.5e3, 95.9, 97.0 };
+
+    // The datasheets' 7.8 to 8.8 mA spread of the 3842/43's discharge current.
+    ChartData spread = tolerances;
+    spread.stallSpread = ChartData::OhmRange { 3.8 / 8.8e-3, 3.8 / 7.8e-3 };
+
+    for (ChartFormat format : { ChartFormat::Png, ChartFormat::Svg }) {
+        const char *name = format == ChartFormat::Png ? "png" : "svg";
+        QTest::addRow("3842 E24 with a stall spread, %s", name) << spread << format;
+        QTest::addRow("3842 E24 top 3, %s", name) << e24 << format;
+        QTest::addRow("3842 E24 top 3 with tolerances, %s", name) << tolerances << format;
+        QTest::addRow("3842 E24 best only, %s", name) << single << format;
+        QTest::addRow("3844 E12 top 2 with tolerances, %s", name) << e12 << format;
+        QTest::addRow("3842 given parts with tolerances, %s", name) << parts << format;
+    }
+}
+
+void tst_Plot::pictureShowsPartsAndWorstCase()
+{
+    QFETCH(ChartData, data);
+    QFETCH(ChartFormat, format);
+    const ChartLayout layout = chartLayout(data);
+    const QImage image = pixelsOf(renderChart(data, format), format);
+    QCOMPARE(image.size(), QSize(kChartWidth, kChartHeight));
+
+    for (const ChartPair &pair : data.standardPairs) {
+        QVERIFY(pair.rtOhm > layout.rtMinOhm && pair.rtOhm < layout.rtMaxOhm);
+        QVERIFY(
+            pair.frequencyHz > layout.frequencyMinHz && pair.frequencyHz < layout.frequencyMaxHz);
+    }
+    if (!data.standardPairs.empty()) {
+        const ChartPair &best = data.standardPairs.front();
+        const QPointF expected(layout.x(best.rtOhm), layout.yFrequency(best.frequencyHz));
+        const std::optional<QPointF> mark = centreOf(image, expected, 12, kBestPairColour);
+        QVERIFY(mark);
+        QVERIFY(QLineF(*mark, expected).length() <= 1.0);
+        const QPointF expectedD(layout.x(best.rtOhm), layout.yDuty(best.dutyPercent));
+        const std::optional<QPointF> markD = centreOf(image, expectedD, 12, kBestPairColour);
+        QVERIFY(markD);
+        QVERIFY(QLineF(*markD, expectedD).length() <= 1.0);
+    }
+    const QPointF design(layout.x(data.rtOhm), layout.yFrequency(data.frequencyHz));
+    const std::optional<QPointF> mark = centreOf(image, design, 12, kDesignMarkColour);
+    QVERIFY(mark);
+    QVERIFY(QLineF(*mark, design).length() <= 1.0);
+
+    if (data.worstCase) {
+        // The box's edges at RT's extremes and at the frequency's and duty cycle's, looked
+        // for beside each corner, unless the design's mark on top hides that corner.
+        const WorstCaseBox &box = *data.worstCase;
+        QVERIFY(box.rtMaxOhm < layout.rtMaxOhm);
+        const auto edgeNear = [&](const QPointF &at, int dx, int dy) {
+            for (int i = -2; i <= 2; ++i)
+                if (coverage(
+                        image.pixel(int(at.x()) + i * dx, int(at.y()) + i * dy), kWorstCaseColour)
+                    >= 0.6)
+                    return true;
+            return false;
+        };
+        const QRectF boxes[] = {
+            QRectF(QPointF(layout.x(box.rtMinOhm), layout.yFrequency(box.frequencyMaxHz)),
+                QPointF(layout.x(box.rtMaxOhm), layout.yFrequency(box.frequencyMinHz))),
+            QRectF(QPointF(layout.x(box.rtMinOhm), layout.yDuty(box.dutyMaxPercent)),
+                QPointF(layout.x(box.rtMaxOhm), layout.yDuty(box.dutyMinPercent))),
+        };
+        const QPointF marks[] = { design, QPointF(design.x(), layout.yDuty(data.dutyPercent)) };
+        int edges = 0;
+        for (int panel = 0; panel < 2; ++panel) {
+            const QRectF &r = boxes[panel];
+            for (const QPointF &corner :
+                { r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight() }) {
+                // A step inside the box along each edge, at most half its size.
+                const double stepX = std::min(3.0, r.width() / 2);
+                const double stepY = std::min(3.0, r.height() / 2);
+                const QPointF upright
+                    = corner + QPointF(0.0, corner.y() < r.center().y() ? stepY : -stepY);
+                const QPointF level
+                    = corner + QPointF(corner.x() < r.center().x() ? stepX : -stepX, 0.0);
+                if (QLineF(upright, marks[panel]).length() >= 10.0) {
+                    ++edges;
+                    QVERIFY2(edgeNear(upright, 1, 0),
+                        qPrintable(QStringLiteral("upright edge at %1,%2")
+                                       .arg(upright.x())
+                                       .arg(upright.y())));
+                }
+                if (QLineF(level, marks[panel]).length() >= 10.0) {
+                    ++edges;
+                    QVERIFY2(edgeNear(level, 0, 1),
+                        qPrintable(
+                            QStringLiteral("level edge at %1,%2").arg(level.x()).arg(level.y())));
+                }
+            }
+        }
+        QVERIFY(edges >= 8);
+    }
+    if (data.stallSpread) {
+        // The band where parts stall from part to part, tinted, and nothing beyond it.
+        const auto tintedRows = [&](double rt) {
+            int rows = 0;
+            const QRectF &fp = layout.frequencyPanel;
+            for (int y = int(fp.top()) + 30; y < int(fp.bottom()) - 1; ++y) {
+                // A light red: white with a little of the limit lines' red.
+                const QRgb pixel = image.pixel(int(layout.x(rt)), y);
+                rows += qRed(pixel) >= 220 && qRed(pixel) - qGreen(pixel) >= 12 ? 1 : 0;
+            }
+            return rows;
+        };
+        const double low = data.stallSpread->lowOhm;
+        const double nominal = 3.8 / data.dischargeCurrentA;
+        QVERIFY(tintedRows(std::sqrt(low * nominal)) > layout.frequencyPanel.height() / 2);
+        QCOMPARE(tintedRows(low * 0.98), 0);
+    }
+}
+
+void tst_Plot::svgIsXmlWithRealText()
+{
+    ChartData data = chartOf(designRows().front().design);
+    data.seriesName = "E24";
+    data.standardPairs = { pairOf(data, 750.0, 13e-9) };
+    const QByteArray svg = renderChart(data, ChartFormat::Svg);
+
+    QXmlStreamReader xml(svg);
+    QString root;
+    QString viewBox;
+    QString text;
+    int texts = 0;
+    int images = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (root.isEmpty()) {
+            root = xml.name().toString();
+            viewBox = xml.attributes().value(QStringLiteral("viewBox")).toString();
+        }
+        if (xml.name() == QLatin1String("image"))
+            ++images;
+        if (xml.name() == QLatin1String("text")) {
+            ++texts;
+            text += xml.readElementText();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(root, QStringLiteral("svg"));
+    QCOMPARE(viewBox, QStringLiteral("0 0 %1 %2").arg(kChartWidth).arg(kChartHeight));
+    QCOMPARE(images, 0);
+    QVERIFY(texts > 20);
+    // The title, the axes with their units, curve labels and engineering tick labels.
+    for (const char *expected : { "UC3842/43", "100.0 kHz", "50.00 %", "timing resistor RT",
+             "switching frequency", "maximum duty cycle", "1 kΩ", "500 Ω", "100 kHz", "1 MHz",
+             "4.7 nF", "22 nF", "E24", "stall 457.8 Ω" })
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+}
+
+void tst_Plot::sameDataSameBytes_data()
+{
+    QTest::addColumn<ChartFormat>("format");
+    QTest::newRow("png") << ChartFormat::Png;
+    QTest::newRow("svg") << ChartFormat::Svg;
+}
+
+void tst_Plot::sameDataSameBytes()
+{
+    QFETCH(ChartFormat, format);
+    ChartData data = chartOf(designRows()[4].design);
+    data.seriesName = "E12";
+    data.standardPairs = { pairOf(data, 560.0, 18e-9) };
+    const QByteArray first = renderChart(data, format);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(renderChart(data, format), first);
+}
+
+void tst_Plot::writeReplacesTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("png") << "chart.png" << QByteArray("\x89PNG\r\n\x1a\n");
+    QTest::newRow("svg") << "chart.svg" << QByteArray("<?xml");
+}
+
+void tst_Plot::writeReplacesTheFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(500000, 'x'));
+    }
+    const std::optional<std::string> error = writeChart(chartOf(designRows()[1].design), path);
+    QVERIFY2(!error, error ? error->c_str() : "");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith(magic));
+    QVERIFY(!bytes.contains("xxxxxxxx"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { name });
+}
+
+void tst_Plot::unwritablePathLeavesNothing_data()
+{
+    QTest::addColumn<QString>("where"); // what to make in the temporary folder
+    QTest::addColumn<QString>("path"); // relative to it, unless absolute
+
+    QTest::newRow("missing folder") << ""
+                                    << "no/such/folder/chart.png";
+    QTest::newRow("folder at the path") << "folder"
+                                        << "chart.svg";
+    QTest::newRow("file as a folder") << "file"
+                                      << "plain/chart.png";
+#ifdef Q_OS_LINUX
+    QTest::newRow("read-only file system") << ""
+                                           << "/proc/tamberlo-chart.png";
+#endif
+#ifdef Q_OS_UNIX
+    if (geteuid() != 0) // root writes into read-only folders
+        QTest::newRow("read-only folder") << "read-only"
+                                          << "locked/chart.png";
+#endif
+}
+
+void tst_Plot::unwritablePathLeavesNothing()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDir base(dir.path());
+    if (where == QLatin1String("folder")) {
+        QVERIFY(base.mkdir(path));
+    } else if (where == QLatin1String("file")) {
+        QFile plain(base.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    } else if (where == QLatin1String("read-only")) {
+        QVERIFY(base.mkdir(QStringLiteral("locked")));
+        QVERIFY(QFile::setPermissions(base.filePath(QStringLiteral("locked")),
+            QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QStringList before = base.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString target = QDir::isAbsolutePath(path) ? path : base.filePath(path);
+
+    const std::optional<std::string> error = writeChart(chartOf(designRows()[0].design), target);
+    QVERIFY(error);
+    QVERIFY(!error->empty());
+    QVERIFY(error->find('\n') == std::string::npos);
+    if (where != QLatin1String("folder"))
+        QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(base.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (where == QLatin1String("folder"))
+        QVERIFY(QDir(target).isEmpty());
+    if (where == QLatin1String("read-only"))
+        QVERIFY(QDir(base.filePath(QStringLiteral("locked"))).isEmpty());
+}
+
+void tst_Plot::commandDrawsTheChart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+
+    const QStringList forward3842 { "--freq", "100k", "--duty", "50" };
+    const QStringList forward3844 { "--chip", "UC3845", "--freq", "50k", "--duty", "25" };
+    const QStringList inverse3842 { "--rt", "10k", "--ct", "3n3" };
+    const QStringList inverse3844 { "--chip", "3844/45", "--rt", "4k7", "--ct", "2n2" };
+    const QStringList fast3844 { "--chip", "3844", "--rt", "1k", "--ct", "100p" };
+    const QStringList e24 = forward3842 + QStringList { "--series", "E24" };
+    const QStringList e12 { "--chip", "3844", "--freq", "100k", "--duty", "45", "--series", "E12" };
+    const QStringList e96 { "--freq", "52k", "--duty", "90", "--series", "E96" };
+    QTest::newRow("3842 forward, png") << forward3842 << "chart.png";
+    QTest::newRow("3842 forward, svg") << forward3842 << "chart.svg";
+    QTest::newRow("3845 forward, png") << forward3844 << "chart.png";
+    QTest::newRow("3845 forward, svg") << forward3844 << "CHART.SVG";
+    QTest::newRow("3842 inverse, png") << inverse3842 << "chart.png";
+    QTest::newRow("3844 inverse, svg") << inverse3844 << "chart.svg";
+    QTest::newRow("3844 inverse above the family's maximum, png") << fast3844 << "chart.png";
+    QTest::newRow("3842 E24, png") << e24 << "chart.png";
+    QTest::newRow("3842 E24, svg") << e24 << "chart.svg";
+    QTest::newRow("3844 E12, png") << e12 << "chart.png";
+    QTest::newRow("3842 E96 at 90 %, svg") << e96 << "chart.svg";
+    const QStringList top5 = e24 + QStringList { "--top", "5" };
+    const QStringList tolerances
+        = top5 + QStringList { "--rt-tolerance", "1", "--ct-tolerance", "5" };
+    const QStringList spread = tolerances + QStringList { "--discharge-current", "7.8m:8.8m" };
+    const QStringList parts
+        = inverse3842 + QStringList { "--rt-tolerance", "5", "--ct-tolerance", "10" };
+    const QStringList e48 { "--chip", "3845", "--freq", "200k", "--duty", "40", "--series", "E48",
+        "--top", "3", "--ct-tolerance", "2", "--rt-tolerance", "0.5" };
+    QTest::newRow("3842 E24 top 5, png") << top5 << "chart.png";
+    QTest::newRow("3842 E24 top 5 with tolerances, png") << tolerances << "chart.png";
+    QTest::newRow("3842 E24 top 5 with tolerances, svg") << tolerances << "chart.svg";
+    QTest::newRow("3842 E24 with a discharge current spread, png") << spread << "chart.png";
+    QTest::newRow("3842 given parts with tolerances, svg") << parts << "chart.svg";
+    QTest::newRow("3845 E48 top 3 with tolerances, png") << e48 << "chart.png";
+}
+
+void tst_Plot::commandDrawsTheChart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(file);
+    const Run run = calc(arguments + QStringList { "--json", "--plot", path });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QVERIFY(!json.isEmpty());
+    // Qt's own messages stay off stderr; only the answer's warnings are there.
+    const int warnings = json.value(QStringLiteral("warnings")).toArray().size();
+    QCOMPARE(run.err.count('\n'), warnings);
+    QVERIFY(!run.err.contains("QStandardPaths"));
+
+    const QByteArray bytes = contentsOf(path);
+    const ChartFormat format = file.endsWith(QLatin1String("png"), Qt::CaseInsensitive)
+        ? ChartFormat::Png
+        : ChartFormat::Svg;
+    if (format == ChartFormat::Svg) {
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    }
+    const QImage image = pixelsOf(bytes, format);
+    QCOMPARE(image.size(), QSize(kChartWidth, kChartHeight));
+
+    const int tolerance = arguments.indexOf(QStringLiteral("--rt-tolerance"));
+    const double rtTolerance = tolerance < 0 ? 0.0 : arguments.at(tolerance + 1).toDouble() / 100.0;
+    ChartData data = chartOfJson(json, arguments.contains(QStringLiteral("--rt")), rtTolerance);
+    const int spread = arguments.indexOf(QStringLiteral("--discharge-current"));
+    if (spread >= 0) {
+        // "7.8m:8.8m": the stall resistance moves from 3.8 V / 8.8 mA to 3.8 V / 7.8 mA.
+        const QStringList ends = arguments.at(spread + 1).split(QLatin1Char(':'));
+        const double lowA = ends.at(0).chopped(1).toDouble() * 1e-3;
+        const double highA = ends.at(1).chopped(1).toDouble() * 1e-3;
+        data.stallSpread = ChartData::OhmRange { 3.8 / highA, 3.8 / lowA };
+    }
+    QCOMPARE(data.worstCase.has_value(), json.contains(QStringLiteral("worst_case")));
+    const ChartLayout layout = chartLayout(data);
+    const auto markAt = [&](const QPointF &expected, unsigned colour) {
+        const std::optional<QPointF> mark = centreOf(image, expected, 12, colour);
+        return mark && QLineF(*mark, expected).length() <= 1.0;
+    };
+    QVERIFY(markAt(
+        QPointF(layout.x(data.rtOhm), layout.yFrequency(data.frequencyHz)), kDesignMarkColour));
+    QVERIFY(
+        markAt(QPointF(layout.x(data.rtOhm), layout.yDuty(data.dutyPercent)), kDesignMarkColour));
+    const QPointF designMark(layout.x(data.rtOhm), layout.yFrequency(data.frequencyHz));
+    if (!data.standardPairs.empty()
+        && QLineF(designMark,
+               QPointF(layout.x(data.standardPairs.front().rtOhm),
+                   layout.yFrequency(data.standardPairs.front().frequencyHz)))
+                .length()
+            > 12.0) {
+        // The best pair, unless it lies under the design's mark; the others are hollow marks.
+        const ChartPair &best = data.standardPairs.front();
+        QVERIFY(markAt(
+            QPointF(layout.x(best.rtOhm), layout.yFrequency(best.frequencyHz)), kBestPairColour));
+        QVERIFY(
+            markAt(QPointF(layout.x(best.rtOhm), layout.yDuty(best.dutyPercent)), kBestPairColour));
+    }
+    if (data.worstCase) {
+        // The worst-case box: its outline at the top, above the best pair's mark.
+        const WorstCaseBox &box = *data.worstCase;
+        const double yTop = layout.yFrequency(box.frequencyMaxHz);
+        const double xMid = layout.x(std::sqrt(box.rtMinOhm * box.rtMaxOhm));
+        bool top = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            top = top || coverage(image.pixel(int(xMid), int(yTop) + dy), kWorstCaseColour) >= 0.6;
+        QVERIFY2(top, qPrintable(QStringLiteral("box top at %1,%2").arg(xMid).arg(yTop)));
+    }
+    // The design's curve where the equations put it, at twice its RT.
+    const double rt = 2.0 * data.rtOhm;
+    const double f = modelFrequency(data.family, data.dischargeCurrentA, rt, data.ctFarad);
+    QVERIFY(hasRowNear(rowsOf(image, layout.x(rt), layout.frequencyPanel, kDesignCurveColour),
+        layout.yFrequency(f)));
+    QVERIFY(hasRowNear(rowsOf(image, layout.x(rt), layout.dutyPanel, kDesignCurveColour),
+        layout.yDuty(modelDuty(data.family, data.dischargeCurrentA, rt))));
+}
+
+void tst_Plot::sameCommandSameFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("png") << QStringList { "--freq", "100k", "--duty", "50", "--plot", "c.png" };
+    QTest::newRow("svg with E24") << QStringList { "--freq", "100k", "--duty", "50", "--series",
+        "E24", "--plot", "c.svg" };
+    QTest::newRow("3845 parts, png")
+        << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2", "--plot", "c.png" };
+}
+
+void tst_Plot::sameCommandSameFile()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QVERIFY(first.isValid() && second.isValid());
+    QByteArray bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        QStringList args = arguments;
+        args.last() = (i == 0 ? first : second).filePath(args.last());
+        QCOMPARE(calc(args).exitCode, 0);
+        bytes[i] = contentsOf(args.last());
+    }
+    QVERIFY(!bytes[0].isEmpty());
+    QVERIFY(bytes[0] == bytes[1]);
+}
+
+void tst_Plot::commandWithUnwritablePath_data()
+{
+    QTest::addColumn<QString>("path"); // relative to a fresh folder, unless absolute
+    QTest::addColumn<bool>("folderAtPath");
+    QTest::newRow("missing folder, png") << "missing/chart.png" << false;
+    QTest::newRow("missing folder, svg") << "missing/chart.svg" << false;
+    QTest::newRow("a folder at the path") << "chart.png" << true;
+#ifdef Q_OS_LINUX
+    QTest::newRow("read-only file system") << "/proc/tamberlo-chart.svg" << false;
+#endif
+}
+
+void tst_Plot::commandWithUnwritablePath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, folderAtPath);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = QDir::isAbsolutePath(path) ? path : dir.filePath(path);
+    if (folderAtPath)
+        QVERIFY(QDir().mkpath(target));
+
+    const Run run = calc({ "--freq", "100k", "--duty", "50", "--plot", target });
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.startsWith("tamberlo-calc: --plot: cannot write"));
+    QVERIFY(run.out.contains("722.9"));
+    if (folderAtPath)
+        QVERIFY(QDir(target).isEmpty());
+    else
+        QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        folderAtPath ? QStringList { path } : QStringList {});
+}
+
+void tst_Plot::commandWithoutChartFormat_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("pdf") << "chart.pdf";
+    QTest::newRow("jpeg") << "chart.jpeg";
+    QTest::newRow("no suffix") << "chart";
+    QTest::newRow("empty") << "";
+}
+
+void tst_Plot::commandWithoutChartFormat()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = file.isEmpty() ? file : dir.filePath(file);
+    const Run run = calc({ "--freq", "100k", "--duty", "50", "--plot", path });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.startsWith("tamberlo-calc: --plot: "));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void tst_Plot::noChartWithoutAnswer()
+{
+    // Parts that cannot oscillate: no answer, so no chart either.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("chart.png"));
+    const Run run = calc({ "--rt", "400", "--ct", "1n", "--plot", path });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_MAIN(tst_Plot)
+#include "tst_plot.moc"
