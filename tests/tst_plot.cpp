@@ -824,7 +824,7 @@ void tst_Plot::commandDrawsTheChart()
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     QVERIFY(!json.isEmpty());
     // Qt's own messages stay off stderr; only the answer's warnings are there.
-    const int warnings = json.value(QStringLiteral("warnings")).toArray().size();
+    const auto warnings = json.value(QStringLiteral("warnings")).toArray().size();
     QCOMPARE(run.err.count('\n'), warnings);
     QVERIFY(!run.err.contains("QStandardPaths"));
 
@@ -841,10 +841,10 @@ void tst_Plot::commandDrawsTheChart()
     const QImage image = pixelsOf(bytes, format);
     QCOMPARE(image.size(), QSize(kChartWidth, kChartHeight));
 
-    const int tolerance = arguments.indexOf(QStringLiteral("--rt-tolerance"));
+    const auto tolerance = arguments.indexOf(QStringLiteral("--rt-tolerance"));
     const double rtTolerance = tolerance < 0 ? 0.0 : arguments.at(tolerance + 1).toDouble() / 100.0;
     ChartData data = chartOfJson(json, arguments.contains(QStringLiteral("--rt")), rtTolerance);
-    const int spread = arguments.indexOf(QStringLiteral("--discharge-current"));
+    const auto spread = arguments.indexOf(QStringLiteral("--discharge-current"));
     if (spread >= 0) {
         // "7.8m:8.8m": the stall resistance moves from 3.8 V / 8.8 mA to 3.8 V / 7.8 mA.
         const QStringList ends = arguments.at(spread + 1).split(QLatin1Char(':'));

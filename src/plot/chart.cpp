@@ -145,10 +145,12 @@ std::vector<CtStep> ctSteps(double ctFarad)
         else
             above.push_back(step);
     }
-    const auto nearBelow = below.end() - std::min<std::ptrdiff_t>(kStepsEachSide, below.size());
+    const auto nearBelow = below.end()
+        - std::min<std::ptrdiff_t>(kStepsEachSide, static_cast<std::ptrdiff_t>(below.size()));
     steps.insert(steps.end(), nearBelow, below.end());
     steps.insert(steps.end(), above.begin(),
-        above.begin() + std::min<std::ptrdiff_t>(kStepsEachSide, above.size()));
+        above.begin()
+            + std::min<std::ptrdiff_t>(kStepsEachSide, static_cast<std::ptrdiff_t>(above.size())));
     std::sort(steps.begin(), steps.end(),
         [](const CtStep &a, const CtStep &b) { return a.farad < b.farad; });
     return steps;
@@ -728,10 +730,11 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
     painter.drawPolyline(dutyCurve(data, layout, stall));
     painter.setFont(chartFont(12));
     const bool dmaxHigh = layout.yDuty(dmax) - dp.top() < 24;
+    const int dmaxVertical = dmaxHigh ? Qt::AlignTop : Qt::AlignBottom;
     drawLabel(painter, QPointF(dp.left() + 6, layout.yDuty(dmax) + (dmaxHigh ? 3 : -3)),
         (data.fromParts ? QStringLiteral("D ") : QStringLiteral("Dmax "))
             + quantity(dmax, Unit::Percent),
-        Qt::AlignLeft | (dmaxHigh ? Qt::AlignTop : Qt::AlignBottom), kDmaxColour);
+        Qt::AlignLeft | dmaxVertical, kDmaxColour);
     drawLabel(painter, QPointF(dp.right() - 6, dp.bottom() - 5),
         QStringLiteral("the duty cycle depends on RT alone"), Qt::AlignRight | Qt::AlignBottom,
         rgb(kDesignCurveColour));

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows programs as shipped: tamberlo.exe is a 64-bit GUI executable whose only
+# resource is its icon; under Wine, on a private Xvfb, its window opens at its fixed size,
+# computes as keys are typed, and ends with exit code 0 on Escape and on a window
+# manager's close request; tamberlo-calc.exe prints what the Linux build prints.
+# Usage: windows_exe.sh TAMBERLO_EXE TAMBERLO_CALC_EXE LINUX_TAMBERLO_CALC X11_CLOSE_REQUEST
+set -euo pipefail
+
+usage="usage: windows_exe.sh TAMBERLO_EXE TAMBERLO_CALC_EXE LINUX_TAMBERLO_CALC X11_CLOSE_REQUEST"
+exe=${1:?$usage}
+calc_exe=${2:?$usage}
+linux_calc=${3:?$usage}
+closer=${4:?$usage}
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=../../scripts/common.sh
+source "$here/../../scripts/common.sh"
+
+# A quick local run may leave the cross-build out on purpose; nothing else skips this test.
+if [ "${TAMBERLO_SKIP_WINDOWS:-}" = 1 ]; then
+    echo "SKIP: TAMBERLO_SKIP_WINDOWS=1: the Windows build was left out of this run" >&2
+    exit 77
+fi
+for f in "$exe" "$calc_exe"; do
+    [ -f "$f" ] || fail "$f does not exist: build it with scripts/windows.sh"
+done
+for tool in x86_64-w64-mingw32-objdump wrestool Xvfb xdotool xprop import compare convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+xvfb_start
+work=$XVFB_DIR
+
+# 1. The file: PE32+ (optional header magic 0x20b) for the Windows GUI subsystem (2).
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -qE '^Magic[[:space:]]+020b' <<<"$headers" || fail "not a PE32+ executable"
+grep -qE '^Subsystem[[:space:]]+00000002' <<<"$headers" \
+    || fail "subsystem is not Windows GUI: $(grep -E '^Subsystem' <<<"$headers")"
+echo "ok: PE32+ executable for the Windows GUI subsystem"
+
+# 2. Its resources: one icon group IDI_ICON1 (type 14) and the one icon (type 3) it names;
+# no version block (type 16) and nothing else.
+wrestool -l "$exe" >"$work/resources"
+cat "$work/resources"
+[ "$(wc -l <"$work/resources")" -eq 2 ] || fail "expected exactly two resources"
+grep -qE "^--type=14 --name='?IDI_ICON1'? " "$work/resources" || fail "no icon group IDI_ICON1"
+icon_name=$(sed -nE 's/^--type=3 --name=([0-9]+) .*/\1/p' "$work/resources")
+[ -n "$icon_name" ] || fail "no icon image"
+wrestool -x --raw --type=14 --name=IDI_ICON1 "$exe" >"$work/group"
+wrestool -x --raw --type=3 --name="$icon_name" "$exe" >"$work/icon"
+
+# byte FILE OFFSET, u16 FILE OFFSET, u32 FILE OFFSET: little-endian integers.
+byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
+u16() { echo $(($(byte "$1" "$2") + 256 * $(byte "$1" $(($2 + 1))))); }
+u32() { echo $(($(u16 "$1" "$2") + 65536 * $(u16 "$1" $(($2 + 2))))); }
+expect() {
+    [ "$2" = "$3" ] || fail "$1 is $2, expected $3"
+}
+# GRPICONDIR: reserved 0, type 1, one entry; the 14-byte entry: width, height, colours,
+# reserved, planes, bits per pixel, image size, image id.
+expect "icon group size" "$(stat -c %s "$work/group")" 20
+expect "icon group type" "$(u16 "$work/group" 2)" 1
+expect "icon group entries" "$(u16 "$work/group" 4)" 1
+expect "icon width" "$(byte "$work/group" 6)" 48
+expect "icon height" "$(byte "$work/group" 7)" 48
+expect "icon bits per pixel" "$(u16 "$work/group" 12)" 32
+expect "icon image size" "$(u32 "$work/group" 14)" "$(stat -c %s "$work/icon")"
+expect "icon image id" "$(u16 "$work/group" 18)" "$icon_name"
+# The image: a BITMAPINFOHEADER of 48 x 48 at 32 bits (its height counts the mask too).
+expect "bitmap header size" "$(u32 "$work/icon" 0)" 40
+expect "bitmap width" "$(u32 "$work/icon" 4)" 48
+expect "bitmap height" "$(u32 "$work/icon" 8)" 96
+expect "bitmap bits per pixel" "$(u16 "$work/icon" 14)" 32
+echo "ok: the only resources are the icon group IDI_ICON1 and its 48x48, 32-bit icon"
+
+# 3. The command-line calculator prints the Linux build's JSON, with Windows line ends.
+"$linux_calc" --freq 100k --duty 50 --json >"$work/linux.json"
+# shellcheck source=wine.sh
+source "$here/wine.sh"
+wine_start
+rc=0
+"$WINE" "$calc_exe" --freq 100k --duty 50 --json >"$work/wine.json" || rc=$?
+[ "$rc" -eq 0 ] || fail "tamberlo-calc.exe --json exited with $rc"
+grep -q $'\r$' "$work/wine.json" || fail "tamberlo-calc.exe printed no CRLF line ends"
+sed 's/\r$//' "$work/wine.json" >"$work/wine-lf.json"
+cmp "$work/linux.json" "$work/wine-lf.json" \
+    || fail "tamberlo-calc.exe printed $(cat "$work/wine-lf.json"), not $(cat "$work/linux.json")"
+echo "ok: tamberlo-calc.exe --json prints the Linux build's output"
+
+# 4. The window. Its results are the two rightmost columns of the lower row.
+shoot_results() {
+    local wid=$1 out=$2 w h
+    import -window "$wid" "$work/full.png"
+    read -r w h < <(convert "$work/full.png" -format '%w %h' info:)
+    convert "$work/full.png" -crop "$((w * 38 / 100))x$((h / 2))+$((w - w * 38 / 100))+$((h / 2))" \
+        +repage "$out"
+}
+pixels_differing() {
+    local n
+    n=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    echo "${n%% *}"
+}
+# size WID: "WIDTH HEIGHT" of the window.
+size() {
+    xdotool getwindowgeometry "$1" | awk '/Geometry/ { sub("x", " ", $2); print $2 }'
+}
+# A fixed size shows in the hints the window gives a window manager: minimum = maximum.
+check_fixed_size() {
+    local wid=$1 w h hints
+    read -r w h < <(size "$wid")
+    if [ "$w" -lt 200 ] || [ "$h" -lt 40 ]; then
+        fail "window is only ${w}x${h}"
+    fi
+    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+    if ! grep -qF "program specified minimum size: $w by $h" <<<"$hints" \
+        || ! grep -qF "program specified maximum size: $w by $h" <<<"$hints"; then
+        fail "window of ${w}x${h} is not of fixed size: $hints"
+    fi
+    echo "ok: window of fixed size ${w}x${h}"
+}
+
+start_tamberlo "$WINE" "$exe"
+pid=$TAMBERLO_PID
+wid=$TAMBERLO_WID
+echo "ok: window titled Tamberlo appeared"
+check_fixed_size "$wid"
+read -r first_size < <(size "$wid")
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+import -window "$wid" "$work/window-start.png"
+shoot_results "$wid" "$work/start.png"
+xdotool type --delay 60 100
+xdotool key Return
+sleep 0.5
+shoot_results "$wid" "$work/freq.png"
+xdotool type --delay 60 50
+sleep 0.5
+shoot_results "$wid" "$work/design.png"
+[ "$(pixels_differing "$work/start.png" "$work/freq.png")" != 0 ] \
+    || fail "results did not change after typing a frequency"
+[ "$(pixels_differing "$work/freq.png" "$work/design.png")" != 0 ] \
+    || fail "results did not change after typing a duty cycle"
+echo "ok: typed keys changed the results shown"
+xdotool key Escape
+expect_exit_zero "$pid" "Escape"
+
+# 5. Arguments that are no toolkit options change nothing: the same window, drawn the same.
+start_tamberlo "$WINE" "$exe" --no-such-option extra-argument
+read -r other_size < <(size "$TAMBERLO_WID")
+[ "$other_size" = "$first_size" ] || fail "with arguments the window is $other_size, not $first_size"
+xdotool windowfocus --sync "$TAMBERLO_WID"
+sleep 0.5
+import -window "$TAMBERLO_WID" "$work/window-args.png"
+[ "$(pixels_differing "$work/window-start.png" "$work/window-args.png")" = 0 ] \
+    || fail "with arguments the window looks different"
+echo "ok: arguments that are no toolkit options changed nothing"
+
+# 6. A window manager's close request.
+"$closer" "$TAMBERLO_WID"
+expect_exit_zero "$TAMBERLO_PID" "WM_DELETE_WINDOW"
+
+[ -n "${E2E_KEEP:-}" ] && cp "$work"/*.png "$E2E_KEEP"/
+echo "windows: all checks passed"
