@@ -20,7 +20,7 @@ plot::ChartData workedDesign()
 {
     plot::ChartData data;
     data.family = Family::UC3842;
-    data.dischargeCurrentA = familySpec(data.family).dischargeCurrentA;
+    data.dischargeCurrentA = familyTraits(data.family).dischargeCurrentA;
     data.frequencyHz = 100e3;
     data.dutyPercent = 50.0;
     const TimingParts parts = computeTiming(data.frequencyHz, data.dutyPercent, data.family);

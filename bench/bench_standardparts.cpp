@@ -21,12 +21,12 @@ const std::vector<PartsTarget> &designs()
     static const std::vector<PartsTarget> all = [] {
         std::vector<PartsTarget> targets;
         for (Family family : kFamilies) {
-            const FamilySpec &spec = familySpec(family);
+            const FamilyTraits &traits = familyTraits(family);
             for (double f : { 20e3, 52e3, 100e3, 200e3, 300e3, 500e3 }) {
                 for (double share : { 0.4, 0.6, 0.9, 0.98 }) {
-                    if (f <= spec.maxFrequencyHz)
+                    if (f <= traits.maxFrequencyHz)
                         targets.push_back(
-                            { family, f, share * spec.maxDutyPercent, spec.dischargeCurrentA });
+                            { family, f, share * traits.maxDutyPercent, traits.dischargeCurrentA });
                 }
             }
         }

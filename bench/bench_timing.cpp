@@ -23,7 +23,7 @@ const std::vector<Input> &acceptedInputs()
     static const std::vector<Input> inputs = [] {
         std::vector<Input> all;
         for (tamberlo::Family family : tamberlo::kFamilies) {
-            const tamberlo::FamilySpec &limits = tamberlo::familySpec(family);
+            const tamberlo::FamilyTraits &limits = tamberlo::familyTraits(family);
             for (double f = 0.0; f <= limits.maxFrequencyHz / 1000.0; f += 1.0)
                 for (double d = 0.0; d <= limits.maxDutyPercent; d += 1.0)
                     all.push_back({ f * 1000.0, d, family });

@@ -62,7 +62,7 @@ void Dialog::change_chip(int index)
 {
     // Lowering a maximum may clamp an input, which recomputes on the way; the final
     // computation below then sees both new limits and the new family.
-    const tamberlo::FamilySpec &family = tamberlo::familySpec(tamberlo::familyFromIndex(index));
+    const tamberlo::FamilyTraits &family = tamberlo::familyTraits(tamberlo::familyFromIndex(index));
     ui->dsb_freq->setMaximum(family.maxFrequencyHz / 1000.0);
     ui->dsb_duty->setMaximum(family.maxDutyPercent);
     calculate();

@@ -45,12 +45,12 @@ void tst_Family::table()
     QFETCH(double, maxFrequencyHz);
     QFETCH(double, maxDutyPercent);
     QFETCH(double, dischargeCurrentA);
-    const tamberlo::FamilySpec &spec = tamberlo::familySpec(family);
-    QCOMPARE(QString::fromLatin1(spec.name), name);
+    const tamberlo::FamilyTraits &traits = tamberlo::familyTraits(family);
+    QCOMPARE(QString::fromLatin1(traits.name), name);
     QCOMPARE(QString::fromLatin1(tamberlo::familyName(family)), name);
-    QCOMPARE(spec.maxFrequencyHz, maxFrequencyHz);
-    QCOMPARE(spec.maxDutyPercent, maxDutyPercent);
-    QCOMPARE(spec.dischargeCurrentA, dischargeCurrentA);
+    QCOMPARE(traits.maxFrequencyHz, maxFrequencyHz);
+    QCOMPARE(traits.maxDutyPercent, maxDutyPercent);
+    QCOMPARE(traits.dischargeCurrentA, dischargeCurrentA);
 }
 
 void tst_Family::fromIndex_data()

@@ -264,8 +264,8 @@ public:
     QString violation() const
     {
         const int chipIndex = chip()->currentIndex();
-        const tamberlo::FamilySpec &limits
-            = tamberlo::familySpec(tamberlo::familyFromIndex(chipIndex));
+        const tamberlo::FamilyTraits &limits
+            = tamberlo::familyTraits(tamberlo::familyFromIndex(chipIndex));
         const double maxima[] = { limits.maxFrequencyHz / 1000.0, limits.maxDutyPercent };
         for (int t : { Freq, Duty }) {
             const double v = field(t)->value();

@@ -226,7 +226,7 @@ void tst_Timing::realizable()
 void tst_Timing::dischargeCurrentScales()
 {
     for (Family family : tamberlo::kFamilies) {
-        const double k = tamberlo::familySpec(family).dischargeCurrentA;
+        const double k = tamberlo::familyTraits(family).dischargeCurrentA;
         for (double duty : { 10.0, 30.0, 45.0 }) {
             const TimingParts nominal = computeTiming(65e3, duty, family);
             const TimingParts doubled = computeTiming(65e3, duty, family, 2.0 * k);

@@ -64,7 +64,7 @@ std::optional<Failure> addWorstCase(const Request &request, Result &result)
                 + " (3.8 V over the current), so the " + familyName(request.family)
                 + " cannot discharge CT" };
     }
-    const FamilySpec &limits = familySpec(request.family);
+    const FamilyTraits &limits = familyTraits(request.family);
     if (worst.frequencyHzMax > limits.maxFrequencyHz)
         result.warnings.push_back("at worst the frequency reaches "
             + formatEngineering(worst.frequencyHzMax, Unit::Hertz) + ", above "
@@ -145,7 +145,7 @@ std::variant<Result, Failure> forward(const Request &request)
                 std::string("no pair of ") + seriesName(*request.series)
                     + " parts oscillates with a duty cycle of at most "
                     + formatEngineering(request.dutyPercent, Unit::Percent) + " and at most "
-                    + conciseText(familySpec(request.family).maxFrequencyHz, Unit::Hertz) };
+                    + conciseText(familyTraits(request.family).maxFrequencyHz, Unit::Hertz) };
         for (const StandardPair &pair : pairs)
             result.standard.push_back({ pair, stallMarginPercent(pair.rtOhm, currentA) });
         const RankedPair &best = result.standard.front();
@@ -172,7 +172,7 @@ std::variant<Result, Failure> inverse(const Request &request)
     result.ctFarad = request.ctFarad;
     result.stallMarginPercent = stallMarginPercent(result.rtOhm, currentA);
     warnOfStall(request, "RT", result.rtOhm, result.stallMarginPercent, result.warnings);
-    const FamilySpec &limits = familySpec(request.family);
+    const FamilyTraits &limits = familyTraits(request.family);
     if (op.frequencyHz > limits.maxFrequencyHz)
         result.warnings.push_back("the frequency " + formatEngineering(op.frequencyHz, Unit::Hertz)
             + " is above " + conciseText(limits.maxFrequencyHz, Unit::Hertz) + ", the most for "

@@ -186,7 +186,7 @@ Failure parserFailure(const QCommandLineParser &parser, const Options &o, const 
 }
 
 // Reads one required number of a mode and checks it against its range.
-struct NumberSpec {
+struct NumberRule {
     const QCommandLineOption *option;
     Unit unit;
     const char *what; // "a frequency"
@@ -199,30 +199,30 @@ struct NumberSpec {
 };
 
 // Reads one number of text (all of the option's value, or a part of it).
-std::optional<Failure> readNumberText(const std::string &text, const NumberSpec &spec, double &out)
+std::optional<Failure> readNumberText(const std::string &text, const NumberRule &rule, double &out)
 {
-    const std::string name = optionName(*spec.option);
-    const std::optional<double> value = parseQuantity(text, spec.unit);
+    const std::string name = optionName(*rule.option);
+    const std::optional<double> value = parseQuantity(text, rule.unit);
     if (!value)
         return Failure { kExitUsage,
-            name + ": " + quoted(text) + " is not " + spec.what
-                + " (use '.' for the decimal point: " + spec.example + "); the range is "
-                + spec.range };
-    const bool aboveLow = spec.lowIncluded ? *value >= spec.low : *value > spec.low;
-    const bool belowHigh = spec.highIncluded ? *value <= spec.high : *value < spec.high;
+            name + ": " + quoted(text) + " is not " + rule.what
+                + " (use '.' for the decimal point: " + rule.example + "); the range is "
+                + rule.range };
+    const bool aboveLow = rule.lowIncluded ? *value >= rule.low : *value > rule.low;
+    const bool belowHigh = rule.highIncluded ? *value <= rule.high : *value < rule.high;
     if (!aboveLow || !belowHigh)
         return Failure { kExitUsage,
-            name + ": " + quoted(text) + " is out of range: " + spec.range };
+            name + ": " + quoted(text) + " is out of range: " + rule.range };
     out = *value;
     return std::nullopt;
 }
 
 std::optional<Failure> readNumber(
-    const QCommandLineParser &parser, const NumberSpec &spec, double &out)
+    const QCommandLineParser &parser, const NumberRule &rule, double &out)
 {
-    if (!parser.isSet(*spec.option))
-        return Failure { kExitUsage, optionName(*spec.option) + ": missing" };
-    return readNumberText(parser.value(*spec.option).toStdString(), spec, out);
+    if (!parser.isSet(*rule.option))
+        return Failure { kExitUsage, optionName(*rule.option) + ": missing" };
+    return readNumberText(parser.value(*rule.option).toStdString(), rule, out);
 }
 
 std::optional<Failure> readTolerance(
@@ -230,10 +230,10 @@ std::optional<Failure> readTolerance(
 {
     if (!parser.isSet(option))
         return std::nullopt;
-    const NumberSpec spec { &option, Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0, true,
+    const NumberRule rule { &option, Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0, true,
         kMaxTolerancePercent, true, toleranceRangeText() };
     double value = 0.0;
-    if (auto failure = readNumber(parser, spec, value))
+    if (auto failure = readNumber(parser, rule, value))
         return failure;
     out = value;
     return std::nullopt;
@@ -245,13 +245,13 @@ std::optional<Failure> readCurrent(
 {
     if (!parser.isSet(option))
         return std::nullopt;
-    const NumberSpec spec { &option, Unit::Ampere, "a current", "8.3m, 7.8m:8.8m",
+    const NumberRule rule { &option, Unit::Ampere, "a current", "8.3m, 7.8m:8.8m",
         kMinDischargeCurrentA, true, kMaxDischargeCurrentA, true, currentRangeText() };
     const std::string text = parser.value(option).toStdString();
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
         double value = 0.0;
-        if (auto failure = readNumberText(text, spec, value))
+        if (auto failure = readNumberText(text, rule, value))
             return failure;
         request.dischargeCurrentA = value;
         return std::nullopt;
@@ -262,12 +262,12 @@ std::optional<Failure> readCurrent(
         return Failure { kExitUsage,
             optionName(option) + ": " + quoted(text)
                 + " is not a current or a range IMIN:IMAX (use '.' for the decimal point: "
-                + spec.example + "); the range is " + spec.range };
+                + rule.example + "); the range is " + rule.range };
     const CurrentRange range { *low, *high };
     for (double value : { range.lowA, range.highA }) {
-        if (!(value >= spec.low && value <= spec.high))
+        if (!(value >= rule.low && value <= rule.high))
             return Failure { kExitUsage,
-                optionName(option) + ": " + quoted(text) + " is out of range: " + spec.range };
+                optionName(option) + ": " + quoted(text) + " is out of range: " + rule.range };
     }
     if (range.lowA > range.highA)
         return Failure { kExitUsage,
@@ -303,7 +303,7 @@ std::optional<Failure> readTop(
 
 double nominalCurrentA(const Request &request) noexcept
 {
-    return request.dischargeCurrentA.value_or(familySpec(request.family).dischargeCurrentA);
+    return request.dischargeCurrentA.value_or(familyTraits(request.family).dischargeCurrentA);
 }
 
 bool wantsWorstCase(const Request &request) noexcept
@@ -315,13 +315,13 @@ bool wantsWorstCase(const Request &request) noexcept
 std::string frequencyRangeText(Family family)
 {
     return conciseText(kMinFrequencyHz, Unit::Hertz) + " to "
-        + conciseText(familySpec(family).maxFrequencyHz, Unit::Hertz) + " for "
+        + conciseText(familyTraits(family).maxFrequencyHz, Unit::Hertz) + " for "
         + familyName(family);
 }
 
 std::string dutyRangeText(Family family)
 {
-    return "above 0 and below " + conciseText(familySpec(family).maxDutyPercent, Unit::Percent)
+    return "above 0 and below " + conciseText(familyTraits(family).maxDutyPercent, Unit::Percent)
         + " for " + familyName(family);
 }
 
@@ -428,13 +428,13 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
     if (inverse && request.series)
         return Failure { kExitUsage, "--series: only with --freq and --duty" };
 
-    const FamilySpec &limits = familySpec(request.family);
+    const FamilyTraits &limits = familyTraits(request.family);
     if (forward) {
         request.mode = Mode::Forward;
-        const NumberSpec freq { &o.freq, Unit::Hertz, "a frequency", "100k, 100 kHz, 1e5",
+        const NumberRule freq { &o.freq, Unit::Hertz, "a frequency", "100k, 100 kHz, 1e5",
             kMinFrequencyHz, true, limits.maxFrequencyHz, true,
             frequencyRangeText(request.family) };
-        const NumberSpec duty { &o.duty, Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0,
+        const NumberRule duty { &o.duty, Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0,
             false, limits.maxDutyPercent, false, dutyRangeText(request.family) };
         if (auto failure = readNumber(parser, freq, request.frequencyHz))
             return *failure;
@@ -442,9 +442,9 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
             return *failure;
     } else {
         request.mode = Mode::Inverse;
-        const NumberSpec rt { &o.rt, Unit::Ohm, "a resistance", "4k7, 4.7k, 4700 ohm", kMinRtOhm,
+        const NumberRule rt { &o.rt, Unit::Ohm, "a resistance", "4k7, 4.7k, 4700 ohm", kMinRtOhm,
             true, kMaxRtOhm, true, rtRangeText() };
-        const NumberSpec ct { &o.ct, Unit::Farad, "a capacitance", "3n3, 3.3nF, 0.0033u",
+        const NumberRule ct { &o.ct, Unit::Farad, "a capacitance", "3n3, 3.3nF, 0.0033u",
             kMinCtFarad, true, kMaxCtFarad, true, ctRangeText() };
         if (auto failure = readNumber(parser, rt, request.rtOhm))
             return *failure;

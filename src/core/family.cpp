@@ -6,7 +6,7 @@ namespace tamberlo {
 namespace {
 
 struct FamilyEntry {
-    FamilySpec spec;
+    FamilyTraits traits;
     // The last two digits of the part numbers of the family: UCx842 and UCx843.
     std::array<char, 2> firstPart;
     std::array<char, 2> secondPart;
@@ -44,14 +44,14 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) noexcept
 
 } // namespace
 
-const FamilySpec &familySpec(Family family) noexcept
+const FamilyTraits &familyTraits(Family family) noexcept
 {
-    return entry(family).spec;
+    return entry(family).traits;
 }
 
 const char *familyName(Family family) noexcept
 {
-    return familySpec(family).name;
+    return familyTraits(family).name;
 }
 
 Family familyFromIndex(int chipIndex) noexcept

@@ -13,13 +13,13 @@ namespace tamberlo {
 enum class Family { UC3842, UC3844 };
 inline constexpr std::array<Family, 2> kFamilies { Family::UC3842, Family::UC3844 };
 
-struct FamilySpec {
+struct FamilyTraits {
     const char *name; // "3842/43", "3844/45"
     double maxFrequencyHz; // 500e3, 250e3 (output = switching frequency)
     double maxDutyPercent; // 100, 50
     double dischargeCurrentA; // nominal: 0.0083, 0.01
 };
-const FamilySpec &familySpec(Family family) noexcept;
+const FamilyTraits &familyTraits(Family family) noexcept;
 const char *familyName(Family family) noexcept;
 
 // The dialog's chip index: 0 is UC3842/43, every other index UC3844/45.

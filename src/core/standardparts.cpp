@@ -92,7 +92,7 @@ std::optional<StandardPair> evaluatePair(
         = operatingPoint(rtOhm, ctFarad, target.family, target.dischargeCurrentA);
     // NaN, where the parts do not oscillate, fails both comparisons.
     if (!(op.dutyPercent <= target.maxDutyPercent)
-        || !(op.frequencyHz <= familySpec(target.family).maxFrequencyHz))
+        || !(op.frequencyHz <= familyTraits(target.family).maxFrequencyHz))
         return std::nullopt;
     return scored(rtOhm, ctFarad, op, target);
 }
@@ -117,7 +117,7 @@ std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, ESeries s
     Ranking ranking(static_cast<std::size_t>(std::clamp(count, 1, kMaxRankedPairs)));
     const std::vector<double> &rts = standardResistorsOhm(series);
     const std::vector<double> &cts = standardCapacitorsFarad(series);
-    const double maxFrequencyHz = familySpec(target.family).maxFrequencyHz;
+    const double maxFrequencyHz = familyTraits(target.family).maxFrequencyHz;
     const double stallOhm = stallResistanceOhm(target.dischargeCurrentA);
     const auto probe = [&target](double rtOhm) {
         return operatingPoint(rtOhm, kProbeCtFarad, target.family, target.dischargeCurrentA);

@@ -16,7 +16,7 @@ constexpr double kRtVoltageLow = 2.2;
 
 TimingParts computeTiming(double frequencyHz, double dutyPercent, Family family) noexcept
 {
-    return computeTiming(frequencyHz, dutyPercent, family, familySpec(family).dischargeCurrentA);
+    return computeTiming(frequencyHz, dutyPercent, family, familyTraits(family).dischargeCurrentA);
 }
 
 TimingParts computeTiming(
@@ -59,7 +59,7 @@ bool isRealizable(const TimingParts &parts) noexcept
 
 double stallResistanceOhm(Family family) noexcept
 {
-    return stallResistanceOhm(familySpec(family).dischargeCurrentA);
+    return stallResistanceOhm(familyTraits(family).dischargeCurrentA);
 }
 
 double stallResistanceOhm(double dischargeCurrentA) noexcept
@@ -69,7 +69,7 @@ double stallResistanceOhm(double dischargeCurrentA) noexcept
 
 OperatingPoint operatingPoint(double rtOhm, double ctFarad, Family family) noexcept
 {
-    return operatingPoint(rtOhm, ctFarad, family, familySpec(family).dischargeCurrentA);
+    return operatingPoint(rtOhm, ctFarad, family, familyTraits(family).dischargeCurrentA);
 }
 
 OperatingPoint operatingPoint(

@@ -557,11 +557,11 @@ void drawStall(
 
 void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
-    const FamilySpec &spec = familySpec(data.family);
+    const FamilyTraits &traits = familyTraits(data.family);
     const double stall = stallResistanceOhm(data.dischargeCurrentA);
     const QRectF fp = layout.frequencyPanel;
     const QRectF dp = layout.dutyPanel;
-    const QString family = QStringLiteral("UC") + QString::fromUtf8(spec.name);
+    const QString family = QStringLiteral("UC") + QString::fromUtf8(traits.name);
     const bool halved = data.family == Family::UC3844;
     const bool hasPairs = !data.standardPairs.empty();
     const QString series = qs(data.seriesName);
@@ -662,11 +662,11 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
     painter.save();
     painter.setClipRect(fp);
     // The family's highest switching frequency, and the stall resistance.
-    const bool showsMaximum = spec.maxFrequencyHz <= layout.frequencyMaxHz;
+    const bool showsMaximum = traits.maxFrequencyHz <= layout.frequencyMaxHz;
     painter.setPen(pen(kLimitColour, 1.5, Qt::DashLine));
     if (showsMaximum)
-        painter.drawLine(QPointF(fp.left(), yf(spec.maxFrequencyHz)),
-            QPointF(fp.right(), yf(spec.maxFrequencyHz)));
+        painter.drawLine(QPointF(fp.left(), yf(traits.maxFrequencyHz)),
+            QPointF(fp.right(), yf(traits.maxFrequencyHz)));
     drawStall(painter, data, layout, fp);
 
     // The capacitor steps, thin, and the design's own capacitor, bold.
@@ -701,8 +701,8 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
 
     painter.setFont(chartFont(12));
     if (showsMaximum)
-        drawLabel(painter, QPointF(fp.right() - 6, yf(spec.maxFrequencyHz) - 3),
-            family + QStringLiteral(" maximum ") + quantity(spec.maxFrequencyHz, Unit::Hertz),
+        drawLabel(painter, QPointF(fp.right() - 6, yf(traits.maxFrequencyHz) - 3),
+            family + QStringLiteral(" maximum ") + quantity(traits.maxFrequencyHz, Unit::Hertz),
             Qt::AlignRight | Qt::AlignBottom, kLimitColour);
     const QString stallText = data.stallSpread
         ? QStringLiteral("stall %1, from part to part %2")
@@ -828,7 +828,7 @@ double ChartLayout::yDuty(double dutyPercent) const
 
 ChartLayout chartLayout(const ChartData &data)
 {
-    const FamilySpec &spec = familySpec(data.family);
+    const FamilyTraits &traits = familyTraits(data.family);
     const double stall = stallResistanceOhm(data.dischargeCurrentA);
     const double right = kChartWidth
         - (data.family == Family::UC3844 ? kRightMarginWithOscillatorAxis : kRightMargin);
@@ -836,7 +836,7 @@ ChartLayout chartLayout(const ChartData &data)
     ChartLayout layout;
     layout.frequencyPanel = QRectF(QPointF(kLeft, kFrequencyTop), QPointF(right, kFrequencyBottom));
     layout.dutyPanel = QRectF(QPointF(kLeft, kDutyTop), QPointF(right, kDutyBottom));
-    layout.dutyMaxPercent = spec.maxDutyPercent;
+    layout.dutyMaxPercent = traits.maxDutyPercent;
 
     // RT: from just below the stall to a few times the design's RT, with every mark inside.
     layout.rtMinOhm
@@ -878,8 +878,8 @@ ChartLayout chartLayout(const ChartData &data)
     }
     // The family's maximum, unless it lies so far above that the curves would shrink to a
     // sliver at the bottom.
-    if (spec.maxFrequencyHz <= kFamilyMaximumReach * high)
-        high = std::max(high, spec.maxFrequencyHz);
+    if (traits.maxFrequencyHz <= kFamilyMaximumReach * high)
+        high = std::max(high, traits.maxFrequencyHz);
     layout.frequencyMaxHz = niceAbove(kHeadroom * high);
     layout.frequencyMinHz = niceBelow(low / kHeadroom);
     return layout;

@@ -124,15 +124,15 @@ double stallConditioning(double sinkVoltage)
 void forward(
     Family family, double frequencyHz, double dutyPercent, double currentA, bool nominalCurrent)
 {
-    const FamilySpec &spec = familySpec(family);
+    const FamilyTraits &traits = familyTraits(family);
     const TimingParts result = nominalCurrent
         ? computeTiming(frequencyHz, dutyPercent, family)
         : computeTiming(frequencyHz, dutyPercent, family, currentA);
     TAMBERLO_FUZZ_CHECK(
         isRealizable(result) == (std::isfinite(result.rtOhm) && std::isfinite(result.ctFarad)),
         "realizable means both parts finite", parts(result.rtOhm, result.ctFarad));
-    const bool inRange = inside(frequencyHz, kMinFrequencyHz, spec.maxFrequencyHz)
-        && dutyPercent > 0.0 && dutyPercent < spec.maxDutyPercent
+    const bool inRange = inside(frequencyHz, kMinFrequencyHz, traits.maxFrequencyHz)
+        && dutyPercent > 0.0 && dutyPercent < traits.maxDutyPercent
         && inside(currentA, kMinCurrentA, kMaxCurrentA);
     if (!inRange)
         return;
@@ -144,7 +144,7 @@ void forward(
     // model's arithmetic leaves RT infinite: only within a few units in the last place of
     // the maximum duty cycle. The command line must refuse those; elsewhere RT is finite.
     const double dischargeOverTau
-        = 0.5465437063680699 * (spec.maxDutyPercent - dutyPercent) / dutyPercent;
+        = 0.5465437063680699 * (traits.maxDutyPercent - dutyPercent) / dutyPercent;
     const bool belowResolution = dischargeOverTau < 4.0 * kEpsilon;
     TAMBERLO_FUZZ_CHECK((isRealizable(result) || (belowResolution && result.rtOhm == HUGE_VAL))
             && result.ctFarad >= 0.0,
@@ -184,7 +184,7 @@ void forward(
 
 void inverse(Family family, double rtOhm, double ctFarad, double currentA, bool nominalCurrent)
 {
-    const FamilySpec &spec = familySpec(family);
+    const FamilyTraits &traits = familyTraits(family);
     const OperatingPoint result = nominalCurrent ? operatingPoint(rtOhm, ctFarad, family)
                                                  : operatingPoint(rtOhm, ctFarad, family, currentA);
     const double oscillator = oscillatorFrequencyHz(result.frequencyHz, family);
@@ -209,7 +209,7 @@ void inverse(Family family, double rtOhm, double ctFarad, double currentA, bool 
     if (!(currentA * rtOhm > kRtVoltageHigh))
         return;
     TAMBERLO_FUZZ_CHECK(std::isfinite(result.frequencyHz) && result.frequencyHz > 0.0
-            && result.dutyPercent > 0.0 && result.dutyPercent < spec.maxDutyPercent,
+            && result.dutyPercent > 0.0 && result.dutyPercent < traits.maxDutyPercent,
         "parts inside the ranges above the stall give a finite frequency and duty cycle", what);
     TAMBERLO_FUZZ_CHECK(oscillator == (family == Family::UC3842 ? 1.0 : 2.0) * result.frequencyHz,
         "the 3844/45 oscillator runs at twice the output frequency", what);
@@ -218,7 +218,7 @@ void inverse(Family family, double rtOhm, double ctFarad, double currentA, bool 
         = computeTiming(result.frequencyHz, result.dutyPercent, family, currentA);
     // The discharge time is the period less the on time: what the duty cycle leaves to it is
     // known only to the period's rounding, relative to that rest.
-    const double rest = spec.maxDutyPercent / (spec.maxDutyPercent - result.dutyPercent);
+    const double rest = traits.maxDutyPercent / (traits.maxDutyPercent - result.dutyPercent);
     const double tolerance = 16.0 * kEpsilon * rest * stallConditioning(currentA * rtOhm);
     TAMBERLO_FUZZ_CHECK(relativeError(back.rtOhm, rtOhm) <= tolerance
             && relativeError(back.ctFarad, ctFarad) <= tolerance,
@@ -236,14 +236,14 @@ struct Ranked {
 // Every feasible pair of the series' standard values, ranked: the yardstick for the search.
 std::vector<Ranked> rankEveryPair(const PartsTarget &target, ESeries series)
 {
-    const FamilySpec &spec = familySpec(target.family);
+    const FamilyTraits &traits = familyTraits(target.family);
     std::vector<Ranked> ranked;
     for (const double rt : standardResistorsOhm(series)) {
         for (const double ct : standardCapacitorsFarad(series)) {
             const OperatingPoint op
                 = operatingPoint(rt, ct, target.family, target.dischargeCurrentA);
             if (!std::isfinite(op.frequencyHz) || !(op.dutyPercent <= target.maxDutyPercent)
-                || !(op.frequencyHz <= spec.maxFrequencyHz))
+                || !(op.frequencyHz <= traits.maxFrequencyHz))
                 continue;
             const double frequencyError
                 = std::abs(op.frequencyHz - target.frequencyHz) / target.frequencyHz;
@@ -263,10 +263,10 @@ std::vector<Ranked> rankEveryPair(const PartsTarget &target, ESeries series)
 
 void standardPairs(const PartsTarget &target, ESeries series, int count)
 {
-    const FamilySpec &spec = familySpec(target.family);
+    const FamilyTraits &traits = familyTraits(target.family);
     const std::vector<StandardPair> found = bestStandardPairs(target, series, count);
-    const bool inRange = inside(target.frequencyHz, kMinFrequencyHz, spec.maxFrequencyHz)
-        && target.maxDutyPercent > 0.0 && target.maxDutyPercent < spec.maxDutyPercent
+    const bool inRange = inside(target.frequencyHz, kMinFrequencyHz, traits.maxFrequencyHz)
+        && target.maxDutyPercent > 0.0 && target.maxDutyPercent < traits.maxDutyPercent
         && inside(target.dischargeCurrentA, kMinCurrentA, kMaxCurrentA);
     if (!inRange)
         return;
@@ -287,7 +287,7 @@ void standardPairs(const PartsTarget &target, ESeries series, int count)
         TAMBERLO_FUZZ_CHECK(std::abs(pair.score - every[i].score) <= 4.0 * kTie,
             "the search ranks as ranking every pair does", rank);
         TAMBERLO_FUZZ_CHECK(
-            pair.dutyPercent <= target.maxDutyPercent && pair.frequencyHz <= spec.maxFrequencyHz,
+            pair.dutyPercent <= target.maxDutyPercent && pair.frequencyHz <= traits.maxFrequencyHz,
             "no chosen pair exceeds the maximum duty cycle or the family's frequency", rank);
         // Where the score alone decides, the very same pair.
         const bool alone = (i == 0 || every[i - 1].score < every[i].score - kTie)
@@ -380,9 +380,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<Family> family = parseFamily(fields.words[0]);
     if (!family)
         return 0;
-    const FamilySpec &spec = familySpec(*family);
+    const FamilyTraits &traits = familyTraits(*family);
     const std::optional<double> current = fields.number(5);
-    const double currentA = current.value_or(spec.dischargeCurrentA);
+    const double currentA = current.value_or(traits.dischargeCurrentA);
 
     if (const auto frequencyHz = fields.number(1), dutyPercent = fields.number(2);
         frequencyHz && dutyPercent) {
