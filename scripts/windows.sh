@@ -59,9 +59,9 @@ mkdir -p "$cache"
 
 # What the programs use of Qt: Core, Gui and Widgets. OpenGL stays on, as the Windows
 # platform plugin does not build without it. Tablet support is off, as Debian's source
-# package leaves out the Wintab header it includes. Neither the Direct2D platform plugin nor
-# FreeType is needed: the Windows platform plugin draws with GDI and takes its fonts from
-# DirectWrite.
+# package leaves out the Wintab header it includes. Direct2D and FreeType stay on: Qt Gui
+# builds the DirectWrite font database only along with Direct2D, and the Windows platform
+# plugin links to it whenever DirectWrite 3 is there.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
@@ -69,7 +69,7 @@ qt_options=(
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_opengl=ON
 )
-for feature in network sql dbus printsupport xml concurrent vulkan tabletevent direct2d freetype; do
+for feature in network sql dbus printsupport xml concurrent vulkan tabletevent; do
     qt_options+=("-DFEATURE_$feature=OFF")
 done
 toolchain=$TAMBERLO_ROOT/cmake/mingw-w64-x86_64.cmake
