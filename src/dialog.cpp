@@ -33,7 +33,10 @@ Dialog::Dialog(QWidget *parent)
     connect(
         ui->dsb_duty, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &Dialog::calculate);
 
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowContextHelpButtonHint);
+    // On Windows a window of fixed size gets the thin frame of a fixed-size dialog, not a
+    // sizing border that offers a resize it then refuses. Other platforms ignore the hint.
+    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+        & ~Qt::WindowContextHelpButtonHint);
 }
 
 Dialog::~Dialog()

@@ -486,6 +486,7 @@ void tst_Dialog::windowAndAccessibility()
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+    QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
 
     const QStringList tip = c.dialog->toolTip().split(QLatin1Char('\n'));
     QCOMPARE(tip.size(), 2);
