@@ -71,7 +71,7 @@ ensure_locale() {
     # cross-built Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, and the
     # resource reader.
     WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build cmake dpkg-dev perl
-        wine64 icoutils x11-utils)
+        wine64 fonts-wine icoutils x11-utils)
     # What checks the sources: the shell scripts and the C++ layout.
     LINT_PACKAGES=(shellcheck clang-format)
 }

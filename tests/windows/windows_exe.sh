@@ -92,7 +92,7 @@ echo "ok: tamberlo-calc.exe --json prints the Linux build's output"
 shoot_results() {
     local wid=$1 out=$2 w h
     import -window "$wid" "$work/full.png"
-    read -r w h < <(convert "$work/full.png" -format '%w %h' info:)
+    read -r w h < <(convert "$work/full.png" -format '%w %h\n' info:)
     convert "$work/full.png" -crop "$((w * 38 / 100))x$((h / 2))+$((w - w * 38 / 100))+$((h / 2))" \
         +repage "$out"
 }
