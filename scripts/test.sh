@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the shell scripts and the C++ layout, smoke-runs the
-# benchmarks, and builds and tests the CMake presets qt6, qt5 and qt6-sanitize with warnings
-# as errors, and runs each fuzz target for a minute. Ends with one line: tests: N passed, N failed, N skipped.
+# benchmarks, cross-builds the Windows programs, builds and tests the CMake presets qt6 (with
+# the Windows programs under Wine), qt5 and qt6-sanitize with warnings as errors, and runs
+# each fuzz target for a minute. Ends with one line: tests: N passed, N failed, N skipped.
+#
+# The first cross-build builds a static Qt, about half an hour on two cores, and caches it.
+# TAMBERLO_SKIP_WINDOWS=1 leaves the Windows programs out of a quick local run: their build
+# and their test then count as skipped, and the run still succeeds.
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-    "${PLOT_PACKAGES[@]}" "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}" \
-    "${FUZZ_PACKAGES[@]}"
+skip_windows=0
+[ "${TAMBERLO_SKIP_WINDOWS:-}" = 1 ] && skip_windows=1
+packages=("${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${PLOT_PACKAGES[@]}"
+    "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
+[ "$skip_windows" -eq 1 ] || packages+=("${WINDOWS_PACKAGES[@]}")
+ensure_packages "${packages[@]}"
 ensure_locale "$TEST_LOCALE"
 
 passed=0
@@ -56,12 +64,13 @@ junit_counts() {
     ' "$1"
 }
 
-# test_preset PRESET: configures, builds and runs the tests of a CMake preset; the counts
+# test_preset PRESET [CMAKE_ARGS...]: configures, builds and runs the tests of a CMake preset; the counts
 # come from CTest's JUnit report. A build that fails counts as one failed test.
 test_preset() {
     local preset=$1 junit="$results/$1.xml"
+    shift
     echo "=== $preset: build"
-    if ! configure_and_build "$preset"; then
+    if ! configure_and_build "$preset" "$@"; then
         failed=$((failed + 1))
         echo "--- $preset: build FAILED"
         return
@@ -99,7 +108,21 @@ fuzz_targets() {
     fi
 }
 
-# The two checks run through `check`, which shellcheck cannot follow.
+# The Windows programs, built where the qt6 preset's windows_exe test expects them.
+windows_dir=$(build_dir windows)
+windows_exes=(-DTAMBERLO_WINDOWS_EXE="$windows_dir/dist/bin/tamberlo.exe"
+    -DTAMBERLO_WINDOWS_CALC_EXE="$windows_dir/dist/bin/tamberlo-calc.exe")
+
+windows_programs() {
+    if [ "$skip_windows" -eq 1 ]; then
+        skipped=$((skipped + 1))
+        echo "--- windows: cross-build skipped: TAMBERLO_SKIP_WINDOWS=1"
+        return
+    fi
+    check "windows: cross-build" bash "$TAMBERLO_ROOT/scripts/windows.sh" "$windows_dir"
+}
+
+# The checks below run through `check`, which shellcheck cannot follow.
 # shellcheck disable=SC2317
 lint_shell() {
     local scripts=()
@@ -122,13 +145,15 @@ check "shellcheck" lint_shell
 check "clang-format" lint_cxx
 # The benchmarks are no tests; a short run only shows that they still build and run.
 check "benchmarks: smoke run" bash "$TAMBERLO_ROOT/scripts/bench.sh" --smoke
-test_preset qt6
+windows_programs
+test_preset qt6 "${windows_exes[@]}"
 test_preset qt5
 test_preset qt6-sanitize
 fuzz_targets 60
 
-# Here every tool is installed, so a skipped test means something is missing.
+# Here every tool is installed, so a skipped test means something is missing; the only
+# skips allowed are the Windows build and its test, and only under TAMBERLO_SKIP_WINDOWS=1.
 status=0
-[ "$failed" -eq 0 ] && [ "$skipped" -eq 0 ] || status=1
+[ "$failed" -eq 0 ] && [ "$skipped" -le $((2 * skip_windows)) ] || status=1
 echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit "$status"
