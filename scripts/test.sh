@@ -64,8 +64,9 @@ junit_counts() {
     ' "$1"
 }
 
-# test_preset PRESET [CMAKE_ARGS...]: configures, builds and runs the tests of a CMake preset; the counts
-# come from CTest's JUnit report. A build that fails counts as one failed test.
+# test_preset PRESET [CMAKE_ARGS...]: configures (with the extra cache entries), builds and
+# runs the tests of a CMake preset; the counts come from CTest's JUnit report. A build that
+# fails counts as one failed test.
 test_preset() {
     local preset=$1 junit="$results/$1.xml"
     shift
