@@ -80,13 +80,26 @@ std::string_view takeDigits(std::string_view &text)
     return digits;
 }
 
-// An exponent's digits, saturated far beyond where every double over- or underflows.
-long saturatedExponent(std::string_view digits)
+// A signed exponent after one of the marks (say "eE"), its digits saturated far beyond where
+// every double over- or underflows: 0 where no mark starts the text, nothing where the mark
+// has no digits.
+std::optional<long> takeExponent(std::string_view &text, std::string_view marks)
 {
+    if (text.empty() || marks.find(text.front()) == std::string_view::npos)
+        return 0L;
+    text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const std::string_view digits = takeDigits(text);
+    if (digits.empty())
+        return std::nullopt;
     long value = 0;
     for (const char c : digits)
         value = std::min(value * 10 + (c - '0'), 100000000L);
-    return value;
+    return negative ? -value : value;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
@@ -181,19 +194,10 @@ std::optional<std::string> documentedDecimal(std::string_view text, Unit unit)
     }
     if (integer.empty() && fraction.empty())
         return std::nullopt;
-    long exponent = 0;
-    if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
-        text.remove_prefix(1);
-        bool negative = false;
-        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-            negative = text.front() == '-';
-            text.remove_prefix(1);
-        }
-        const std::string_view digits = takeDigits(text);
-        if (digits.empty())
-            return std::nullopt;
-        exponent = negative ? -saturatedExponent(digits) : saturatedExponent(digits);
-    }
+    const std::optional<long> stated = takeExponent(text, "eE");
+    if (!stated)
+        return std::nullopt;
+    long exponent = *stated;
     skipSpaces(text);
     std::string_view rest = text;
     if (const std::optional<int> prefix = takePrefix(rest, unit);
@@ -243,19 +247,9 @@ Written readWritten(std::string_view text, Unit unit)
             return written;
         decimals = long(fraction.size());
     }
-    long exponent = 0;
-    if (!rest.empty() && rest.front() == 'e') {
-        rest.remove_prefix(1);
-        bool negative = false;
-        if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-            negative = rest.front() == '-';
-            rest.remove_prefix(1);
-        }
-        const std::string_view digits = takeDigits(rest);
-        if (digits.empty())
-            return written;
-        exponent = negative ? -saturatedExponent(digits) : saturatedExponent(digits);
-    }
+    const std::optional<long> exponent = takeExponent(rest, "e");
+    if (!exponent)
+        return written;
     if (rest.empty() || rest.front() != ' ')
         return written;
     rest.remove_prefix(1);
@@ -265,7 +259,7 @@ Written readWritten(std::string_view text, Unit unit)
     const std::string_view prefix = rest.substr(0, rest.size() - symbol.size());
     for (const Prefix &p : kOutputPrefixes) {
         if (p.symbol == prefix && (unit != Unit::Percent || p.exponent == 0)) {
-            written.halfStep = 0.5 * std::pow(10.0, double(exponent - decimals + p.exponent));
+            written.halfStep = 0.5 * std::pow(10.0, double(*exponent - decimals + p.exponent));
             written.wellFormed = true;
         }
     }
