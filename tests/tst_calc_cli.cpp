@@ -171,6 +171,10 @@ private slots:
     void stallMarginWarning_data();
     void stallMarginWarning();
     void helpNamesToleranceOptions();
+
+    // What the program printed for a table of argument vectors when they were recorded.
+    void recordedOutputs_data();
+    void recordedOutputs();
 };
 
 void tst_CalcCli::referenceDesigns_data()
@@ -972,6 +976,55 @@ void tst_CalcCli::helpNamesToleranceOptions()
              "--discharge-current AMPS" })
         QVERIFY2(run.out.contains(option), option);
     QVERIFY(run.out.contains("--top   1 to 50"));
+}
+
+// tests/fixtures/calc_outputs.json: argument vectors (designs, every option, every refusal)
+// with the exit status, stdout and stderr they gave when recorded. Any change of a byte
+// fails here; a change that is meant is re-recorded with record_calc_outputs.py and its
+// diff read. "{dir}" stands for a folder of the run's own.
+void tst_CalcCli::recordedOutputs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QFile file(QStringLiteral(TAMBERLO_CALC_FIXTURE));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).array();
+    QVERIFY(cases.size() >= 200);
+    int row = 0;
+    for (const QJsonValue &value : cases) {
+        const QJsonObject c = value.toObject();
+        QStringList arguments;
+        for (const QJsonValue &argument : c.value(QStringLiteral("args")).toArray())
+            arguments << argument.toString();
+        const QString name
+            = QString::number(++row) + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')).left(70);
+        QTest::newRow(qPrintable(name)) << arguments << c.value(QStringLiteral("exit")).toInt()
+                                        << c.value(QStringLiteral("stdout")).toString().toUtf8()
+                                        << c.value(QStringLiteral("stderr")).toString().toUtf8();
+    }
+}
+
+void tst_CalcCli::recordedOutputs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList real;
+    for (const QString &argument : arguments)
+        real << QString(argument).replace(QLatin1String("{dir}"), folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    Run run = calc(real, environment);
+    run.out.replace(folder.path().toUtf8(), "{dir}");
+    run.err.replace(folder.path().toUtf8(), "{dir}");
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
 }
 
 QTEST_GUILESS_MAIN(tst_CalcCli)
