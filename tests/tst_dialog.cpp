@@ -78,6 +78,8 @@ private slots:
     void firstChangeAtZeroFrequencyShowsNoNumber();
     void typedEntry_data();
     void typedEntry();
+    void pixelsOfReferenceDesigns_data();
+    void pixelsOfReferenceDesigns();
     void resultReturnsAfterNoResult();
     void noNumberSurvivesRedraw_data();
     void noNumberSurvivesRedraw();
@@ -196,6 +198,38 @@ void tst_Dialog::typedEntry()
     QCOMPARE(c.duty->value(), duty.toDouble());
     QCOMPARE(c.rt->text(), rt + kOhm);
     QCOMPARE(c.ct->text(), ct + QStringLiteral("nF"));
+}
+
+// The window as drawn for each reference design, pixel for pixel as recorded in
+// tests/fixtures/dialog-qt<major>/ (the offscreen platform draws with the DejaVu fonts).
+// TAMBERLO_RECORD_DIALOG=FOLDER writes the pictures there instead of comparing.
+void tst_Dialog::pixelsOfReferenceDesigns_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < reference::kDesigns.size(); ++i)
+        QTest::newRow(reference::kDesigns[i].name) << int(i);
+}
+
+void tst_Dialog::pixelsOfReferenceDesigns()
+{
+    QFETCH(int, index);
+    const reference::Design &d = reference::kDesigns[std::size_t(index)];
+    Calculator c;
+    c.chip->setCurrentIndex(d.chipIndex);
+    Calculator::retype(c.freq, QString::number(d.frequencyKHz));
+    Calculator::retype(c.duty, QString::number(d.dutyPercent));
+    const QImage shown = c.dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString name = QStringLiteral("%1.png").arg(index, 2, 10, QLatin1Char('0'));
+    const QString record = qEnvironmentVariable("TAMBERLO_RECORD_DIALOG");
+    if (!record.isEmpty()) {
+        QVERIFY(shown.save(record + QLatin1Char('/') + name));
+        return;
+    }
+    const QString path = QStringLiteral(TAMBERLO_DIALOG_FIXTURES "/") + name;
+    const QImage recorded = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!recorded.isNull(), qPrintable(path));
+    QCOMPARE(shown.size(), recorded.size());
+    QVERIFY2(shown == recorded, qPrintable(QStringLiteral("the window differs from ") + path));
 }
 
 void tst_Dialog::resultReturnsAfterNoResult()
