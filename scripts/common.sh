@@ -70,7 +70,7 @@ ensure_locale() {
     # What the Windows cross-build and its test need: MinGW-w64, the Qt host tools the
     # cross-built Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, and the
     # resource reader.
-    WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build cmake dpkg-dev perl
+    WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools ninja-build cmake dpkg-dev perl
         wine64 fonts-wine icoutils x11-utils)
     # What checks the sources: the shell scripts and the C++ layout.
     LINT_PACKAGES=(shellcheck clang-format)

@@ -57,11 +57,13 @@ else
 fi
 mkdir -p "$cache"
 
-# What the programs use of Qt: Core, Gui and Widgets. OpenGL stays on, as the Windows
-# platform plugin does not build without it. Tablet support is off, as Debian's source
-# package leaves out the Wintab header it includes. Direct2D and FreeType stay on: Qt Gui
-# builds the DirectWrite font database only along with Direct2D, and the Windows platform
-# plugin links to it whenever DirectWrite 3 is there.
+# What the programs link of Qt: Core, Gui and Widgets, with the Windows platform plugin and
+# the styles. Nothing else is built: no Qt Test, no Direct2D platform plugin (direct2d1_1),
+# no image format plugins (PNG, which the programs write, is built into Qt Gui). OpenGL
+# stays on, as the Windows platform plugin does not build without it. Tablet support is
+# off, as Debian's source package leaves out the Wintab header it includes. Direct2D and
+# FreeType stay on: Qt Gui builds the DirectWrite font database only along with Direct2D,
+# and the Windows platform plugin links to it whenever DirectWrite 3 is there.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
@@ -69,7 +71,8 @@ qt_options=(
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_opengl=ON
 )
-for feature in network sql dbus printsupport xml concurrent vulkan tabletevent; do
+for feature in network sql dbus printsupport xml concurrent vulkan tabletevent testlib \
+    direct2d1_1 imageformatplugin; do
     qt_options+=("-DFEATURE_$feature=OFF")
 done
 toolchain=$TAMBERLO_ROOT/cmake/mingw-w64-x86_64.cmake
