@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Milliseconds to draw one chart of the worked design (3842/43, 100 kHz, 50 %, E24 pairs
 // and a worst-case box) into the bytes of a PNG and of an SVG file.
-#include "chart.h"
-#include "timing.h"
+#include "core/timing.h"
+#include "plot/chart.h"
 
 #include <QGuiApplication>
 

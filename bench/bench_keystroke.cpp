@@ -2,7 +2,7 @@
 // One keystroke into the frequency field until the CT field holds the new result, beside
 // the same keystroke into a bare QDoubleSpinBox with nothing connected.
 // Usage: bench_keystroke [SAMPLES]
-#include "dialog.h"
+#include "gui/dialog.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

@@ -2,7 +2,7 @@
 // Microseconds per design of the search for the best standard pair, in every series, beside
 // ranking every pair of standard values for the same designs: the search's yardstick.
 #include "collector.h"
-#include "standardparts.h"
+#include "core/standardparts.h"
 
 #include <benchmark/benchmark.h>
 

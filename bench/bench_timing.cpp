@@ -2,7 +2,7 @@
 // Nanoseconds per call of the timing model across every input the dialog accepts, beside
 // the same loop around a trivial function: the floor of loading inputs and keeping results.
 #include "collector.h"
-#include "timing.h"
+#include "core/timing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // "text" is the empty dialog with one label "KΩ": the toolkit's cost of the first text.
 // TAMBERLO_LAUNCH_NS holds the launcher's CLOCK_MONOTONIC time just before it started us;
 // the probe prints "expose_ns=N size=WxH" with N counted from then.
-#include "dialog.h"
+#include "gui/dialog.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The IEC 60063 preferred-number series and the standard values next to a computed one.
-#include "eseries.h"
+#include "core/eseries.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The controller families: their table, the dialog's chip index and the names people type.
-#include "family.h"
+#include "core/family.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 // must hold whole numbers within the chip's limits, the results must be the timing model's
 // for those inputs (or no number where there is none), and the window must keep its size.
 // TAMBERLO_INTERACTION_SEED picks another seed, TAMBERLO_INTERACTION_STEPS another length.
-#include "dialog.h"
-#include "timing.h"
+#include "core/timing.h"
+#include "gui/dialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The chart of a design, read back from its pixels: the marks sit where the axes put the
 // design's RT, frequency and duty cycle, and the curves where the oscillator's equations put
 // them. The equations here are written out afresh, not taken from the engine.
-#include "chart.h"
+#include "plot/chart.h"
 
 #include <QDir>
 #include <QFile>

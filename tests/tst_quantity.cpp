@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading quantities as typed on the command line, and writing them with four digits.
-#include "quantity.h"
+#include "core/quantity.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the best standard pairs, held against ranking every pair of standard values
 // with the oscillator's equations written out here afresh.
-#include "eseries.h"
-#include "family.h"
-#include "standardparts.h"
+#include "core/eseries.h"
+#include "core/family.h"
+#include "core/standardparts.h"
 
 #include <QtTest>
 

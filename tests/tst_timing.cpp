@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The timing model in SI units: forward (RT and CT for a design), inverse (what parts do),
 // and the stall below which the oscillator cannot discharge CT.
+#include "core/timing.h"
 #include "reference_designs.h"
-#include "timing.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // The worst case over the tolerances of RT and CT and the spread of the discharge current,
 // held against a dense grid over the whole box with the oscillator's equations written out
 // here afresh; and the stall margin.
-#include "family.h"
-#include "worstcase.h"
+#include "core/family.h"
+#include "core/worstcase.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc.h"
+#include "cli/calc.h"
 
-#include "compute.h"
-#include "output.h"
-#include "request.h"
+#include "cli/compute.h"
+#include "cli/output.h"
+#include "cli/request.h"
 
 namespace tamberlo::cli {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "compute.h"
+#include "cli/compute.h"
 
-#include "calc.h"
-#include "output.h"
-#include "quantity.h"
-#include "timing.h"
+#include "cli/calc.h"
+#include "cli/output.h"
+#include "core/quantity.h"
+#include "core/timing.h"
 
 #include <cmath>
 

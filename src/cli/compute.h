@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "eseries.h"
-#include "family.h"
-#include "request.h"
-#include "standardparts.h"
-#include "worstcase.h"
+#include "cli/request.h"
+#include "core/eseries.h"
+#include "core/family.h"
+#include "core/standardparts.h"
+#include "core/worstcase.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tamberlo-calc: the timing model from the command line, forward (RT and CT for a design)
 // and inverse (what given parts make the oscillator do), with standard part values.
-#include "calc.h"
-#include "output.h"
+#include "cli/calc.h"
+#include "cli/output.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +13,7 @@
 #include <string_view>
 
 #ifdef TAMBERLO_PLOT
-#include "calcchart.h"
+#include "cli/calcchart.h"
 
 #include <QGuiApplication>
 

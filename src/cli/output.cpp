@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output.h"
+#include "cli/output.h"
 
-#include "quantity.h"
-#include "timing.h"
+#include "core/quantity.h"
+#include "core/timing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "compute.h"
-#include "quantity.h"
-#include "request.h"
+#include "cli/compute.h"
+#include "cli/request.h"
+#include "core/quantity.h"
 
 #include <string>
 #include <string_view>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "request.h"
+#include "cli/request.h"
 
-#include "calc.h"
-#include "output.h"
-#include "quantity.h"
-#include "standardparts.h"
+#include "cli/calc.h"
+#include "cli/output.h"
+#include "core/quantity.h"
+#include "core/standardparts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
 #ifdef TAMBERLO_PLOT
-#include "chartformat.h"
+#include "plot/chartformat.h"
 #endif
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "eseries.h"
-#include "family.h"
+#include "core/eseries.h"
+#include "core/family.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eseries.h"
+#include "core/eseries.h"
 
 #include <array>
 #include <cmath>

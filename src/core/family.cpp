@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "family.h"
+#include "core/family.h"
 
 namespace tamberlo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "quantity.h"
+#include "core/quantity.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "standardparts.h"
+#include "core/standardparts.h"
 
-#include "timing.h"
+#include "core/timing.h"
 
 #include <algorithm>
 #include <cmath>

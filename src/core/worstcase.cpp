@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "worstcase.h"
+#include "core/worstcase.h"
 
-#include "timing.h"
+#include "core/timing.h"
 
 #include <algorithm>
 #include <cmath>

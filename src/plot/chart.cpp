@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design on the datasheets' two figures: switching frequency against RT for a family of
 // timing capacitors, and the maximum duty cycle against RT, one above the other.
-#include "chart.h"
+#include "plot/chart.h"
 
-#include "quantity.h"
-#include "timing.h"
+#include "core/quantity.h"
+#include "core/timing.h"
 
 #include <QBuffer>
 #include <QFont>

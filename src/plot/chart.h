@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "chartformat.h"
-#include "family.h"
+#include "core/family.h"
+#include "plot/chartformat.h"
 
 #include <QByteArray>
 #include <QRectF>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chartformat.h"
+#include "plot/chartformat.h"
 
 #include <QFileInfo>
 

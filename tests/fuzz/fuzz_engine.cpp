@@ -12,11 +12,11 @@
 //   pair does, and the worst case over a tolerance box brackets the nominal result and
 //   every point of a grid over the box, or names a corner that stalls exactly when the
 //   lowest RT at the lowest current does.
-#include "family.h"
+#include "core/family.h"
+#include "core/standardparts.h"
+#include "core/timing.h"
+#include "core/worstcase.h"
 #include "fuzzcheck.h"
-#include "standardparts.h"
-#include "timing.h"
-#include "worstcase.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -8,8 +8,8 @@
 //   power of ten added to its exponent, converted here by strtod.
 // - Whatever reads, and any finite double, written is short, free of NUL and control bytes,
 //   laid out as "<number> <prefix><unit>", and reads back to within its printed precision.
+#include "core/quantity.h"
 #include "fuzzcheck.h"
-#include "quantity.h"
 
 #include <array>
 #include <cerrno>

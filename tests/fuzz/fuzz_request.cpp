@@ -11,7 +11,7 @@
 //   no empty string, and numbers only as JSON numbers; a table names no nan or inf, and
 //   every row has its value.
 // - The same arguments give the same output.
-#include "calc.h"
+#include "cli/calc.h"
 #include "fuzzcheck.h"
 
 #include <QCoreApplication>

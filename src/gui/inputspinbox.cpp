@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inputspinbox.h"
+#include "gui/inputspinbox.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

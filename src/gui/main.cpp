@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialog.h"
+#include "gui/dialog.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calcchart.h"
+#include "cli/calcchart.h"
 
-#include "output.h"
-#include "timing.h"
+#include "cli/output.h"
+#include "core/timing.h"
 
 #include <variant>
 

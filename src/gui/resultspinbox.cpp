@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "resultspinbox.h"
+#include "gui/resultspinbox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "chart.h"
-#include "compute.h"
-#include "request.h"
+#include "cli/compute.h"
+#include "cli/request.h"
+#include "plot/chart.h"
 
 #include <QStringList>
 

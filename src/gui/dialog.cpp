@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialog.h"
+#include "gui/dialog.h"
 #include "ui_dialog.h"
 
-#include "timing.h"
+#include "core/timing.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
