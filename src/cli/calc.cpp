@@ -30,8 +30,8 @@ Output run(const QStringList &arguments)
         return fail(*failure);
     const Result &result = std::get<Result>(computed);
 
-    for (const std::string &warning : result.warnings)
-        output.standardError += warningLine(warning);
+    for (const Verdict &warning : result.warnings)
+        output.standardError += warningLine(verdictText(warning));
     output.standardOutput = request.json ? jsonText(request, result) : tableText(request, result);
     output.plotPath = request.plotPath;
     return output;

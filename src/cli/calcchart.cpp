@@ -12,7 +12,7 @@ ChartData chartData(const cli::Request &request, const cli::Result &result)
 {
     ChartData data;
     data.family = result.family;
-    data.dischargeCurrentA = cli::nominalCurrentA(request);
+    data.dischargeCurrentA = result.dischargeCurrentA;
     data.frequencyHz = result.frequencyHz;
     data.dutyPercent = result.dutyPercent;
     data.rtOhm = result.rtOhm;
@@ -20,7 +20,7 @@ ChartData chartData(const cli::Request &request, const cli::Result &result)
     data.fromParts = request.mode == cli::Mode::Inverse;
     if (request.series)
         data.seriesName = seriesName(*request.series);
-    for (const cli::RankedPair &ranked : result.standard)
+    for (const RankedPair &ranked : result.standard)
         data.standardPairs.push_back({ ranked.pair.rtOhm, ranked.pair.ctFarad,
             ranked.pair.frequencyHz, ranked.pair.dutyPercent });
     if (request.dischargeCurrentRange)
@@ -30,7 +30,7 @@ ChartData chartData(const cli::Request &request, const cli::Result &result)
     if (result.worstCase) {
         // The box spans the built RT's tolerance; its frequency and duty cycle span the whole
         // box of RT, CT and discharge current.
-        const cli::WorstCaseResult &worst = *result.worstCase;
+        const BuiltWorstCase &worst = *result.worstCase;
         const double rtTolerance = request.rtTolerancePercent.value_or(0.0) / 100.0;
         data.worstCase = WorstCaseBox { worst.rtOhm * (1.0 - rtTolerance),
             worst.rtOhm * (1.0 + rtTolerance), worst.range.frequencyHzMin,

@@ -69,7 +69,7 @@ std::string columns(const std::vector<std::string> &cells)
 }
 
 // What the worst case covers: "RT 715.0 Ω ±1 %, CT 12.70 nF ±5 %, 7.8 mA to 8.8 mA".
-std::string boxText(const Request &request, const WorstCaseResult &worst)
+std::string boxText(const Request &request, const Result &result)
 {
     const auto tolerance = [](const std::optional<double> &percent) {
         return percent ? " \xC2\xB1" + conciseText(*percent, Unit::Percent) : std::string();
@@ -77,7 +77,8 @@ std::string boxText(const Request &request, const WorstCaseResult &worst)
     const std::string current = request.dischargeCurrentRange
         ? conciseText(request.dischargeCurrentRange->lowA, Unit::Ampere) + " to "
             + conciseText(request.dischargeCurrentRange->highA, Unit::Ampere)
-        : conciseText(nominalCurrentA(request), Unit::Ampere);
+        : conciseText(result.dischargeCurrentA, Unit::Ampere);
+    const BuiltWorstCase &worst = *result.worstCase;
     return "RT " + formatEngineering(worst.rtOhm, Unit::Ohm) + tolerance(request.rtTolerancePercent)
         + ", CT " + formatEngineering(worst.ctFarad, Unit::Farad)
         + tolerance(request.ctTolerancePercent) + ", " + current;
@@ -164,7 +165,7 @@ std::string tableText(const Request &request, const Result &result)
     text += row("CT", formatEngineering(result.ctFarad, Unit::Farad));
     text += row("stall margin",
         formatEngineering(result.stallMarginPercent, Unit::Percent) + " above "
-            + formatEngineering(stallResistanceOhm(nominalCurrentA(request)), Unit::Ohm));
+            + formatEngineering(result.stallOhm, Unit::Ohm));
     if (!result.standard.empty() && request.series) {
         text += row(std::string(seriesName(*request.series)) + " pairs",
             columns({ "RT", "CT", "frequency", "error", "duty", "error", "stall margin" }));
@@ -182,8 +183,8 @@ std::string tableText(const Request &request, const Result &result)
         }
     }
     if (result.worstCase) {
-        const WorstCaseResult &worst = *result.worstCase;
-        text += row("worst case", boxText(request, worst));
+        const BuiltWorstCase &worst = *result.worstCase;
+        text += row("worst case", boxText(request, result));
         text += row("  frequency",
             formatEngineering(worst.range.frequencyHzMin, Unit::Hertz) + " to "
                 + formatEngineering(worst.range.frequencyHzMax, Unit::Hertz));
@@ -197,8 +198,8 @@ std::string tableText(const Request &request, const Result &result)
 std::string jsonText(const Request &request, const Result &result)
 {
     QJsonArray warnings;
-    for (const std::string &warning : result.warnings)
-        warnings.append(qString(warning));
+    for (const Verdict &warning : result.warnings)
+        warnings.append(qString(verdictText(warning)));
     // Every number is the model's own double; Qt writes the shortest text that reads back
     // as exactly that double.
     QJsonObject object {
@@ -219,7 +220,7 @@ std::string jsonText(const Request &request, const Result &result)
         object.insert(QStringLiteral("alternatives"), alternatives);
     }
     if (result.worstCase) {
-        const WorstCaseResult &worst = *result.worstCase;
+        const BuiltWorstCase &worst = *result.worstCase;
         object.insert(QStringLiteral("worst_case"),
             QJsonObject {
                 { QStringLiteral("rt_ohm"), worst.rtOhm },

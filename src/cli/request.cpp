@@ -301,17 +301,6 @@ std::optional<Failure> readTop(
 
 } // namespace
 
-double nominalCurrentA(const Request &request) noexcept
-{
-    return request.dischargeCurrentA.value_or(familyTraits(request.family).dischargeCurrentA);
-}
-
-bool wantsWorstCase(const Request &request) noexcept
-{
-    return request.rtTolerancePercent || request.ctTolerancePercent
-        || request.dischargeCurrentRange;
-}
-
 std::string frequencyRangeText(Family family)
 {
     return conciseText(kMinFrequencyHz, Unit::Hertz) + " to "

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/design.h"
 #include "core/eseries.h"
 #include "core/family.h"
 
@@ -17,11 +18,6 @@ namespace tamberlo::cli {
 struct Failure {
     int exitCode;
     std::string message;
-};
-
-struct CurrentRange {
-    double lowA;
-    double highA;
 };
 
 enum class Mode {
@@ -52,24 +48,6 @@ struct Request {
     bool json = false;
     std::optional<std::string> plotPath; // Forward and Inverse: also draw the chart, .svg or .png
 };
-
-// The discharge current the nominal results are computed with.
-double nominalCurrentA(const Request &request) noexcept;
-// Whether the worst case is asked for: a tolerance or a spread of the current.
-bool wantsWorstCase(const Request &request) noexcept;
-
-// The ranges the inputs are read in. Wide enough for every real design, narrow enough that
-// every answer inside them is a finite, printable number. The frequency runs from
-// kMinFrequencyHz up to the family's maximum, the duty cycle from above 0 to below the
-// family's maximum.
-inline constexpr double kMinFrequencyHz = 1.0;
-inline constexpr double kMinRtOhm = 1.0;
-inline constexpr double kMaxRtOhm = 100e6;
-inline constexpr double kMinCtFarad = 1e-12;
-inline constexpr double kMaxCtFarad = 1.0;
-inline constexpr double kMaxTolerancePercent = 50.0; // from 0
-inline constexpr double kMinDischargeCurrentA = 1e-3;
-inline constexpr double kMaxDischargeCurrentA = 100e-3;
 
 // The ranges as the help, the README and the error messages state them.
 std::string frequencyRangeText(Family family);

@@ -110,13 +110,13 @@ bool ranksBefore(const StandardPair &a, const StandardPair &b) noexcept
     return a.ctFarad < b.ctFarad;
 }
 
-std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, ESeries series, int count)
+std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, PartSeries series, int count)
 {
     if (!(target.frequencyHz > 0.0) || !(target.maxDutyPercent > 0.0))
         return {};
     Ranking ranking(static_cast<std::size_t>(std::clamp(count, 1, kMaxRankedPairs)));
-    const std::vector<double> &rts = standardResistorsOhm(series);
-    const std::vector<double> &cts = standardCapacitorsFarad(series);
+    const std::vector<double> &rts = standardResistorsOhm(series.rt);
+    const std::vector<double> &cts = standardCapacitorsFarad(series.ct);
     const double maxFrequencyHz = familyTraits(target.family).maxFrequencyHz;
     const double stallOhm = stallResistanceOhm(target.dischargeCurrentA);
     const auto probe = [&target](double rtOhm) {

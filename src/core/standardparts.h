@@ -53,12 +53,23 @@ inline constexpr double kScoreTie = 1e-12;
 // the smaller RT, then the smaller CT.
 bool ranksBefore(const StandardPair &a, const StandardPair &b) noexcept;
 
-// The best `count` (1 to kMaxRankedPairs) feasible pairs of the series, best first; fewer
-// where fewer exist, none where none does. Equal to ranking every pair of standard values,
-// at the cost of a few pairs per RT: the duty cycle depends on RT alone and rises with it,
-// and for one RT the frequency falls as 1/CT, so the best CTs for an RT lie next to the one
-// that hits the frequency, and RTs whose duty cycle alone falls short by more than the
-// ranking's last score need no look at all.
-std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, ESeries series, int count);
+// The best `count` (1 to kMaxRankedPairs) feasible pairs, RT from one series and CT from
+// another, best first; fewer where fewer exist, none where none does. Equal to ranking every
+// pair of standard values, at the cost of a few pairs per RT: the duty cycle depends on RT
+// alone and rises with it, and for one RT the frequency falls as 1/CT, so the best CTs for an
+// RT lie next to the one that hits the frequency, and RTs whose duty cycle alone falls short
+// by more than the ranking's last score need no look at all.
+struct PartSeries {
+    ESeries rt;
+    ESeries ct;
+};
+std::vector<StandardPair> bestStandardPairs(
+    const PartsTarget &target, PartSeries series, int count);
+// Both parts from one series.
+inline std::vector<StandardPair> bestStandardPairs(
+    const PartsTarget &target, ESeries series, int count)
+{
+    return bestStandardPairs(target, PartSeries { series, series }, count);
+}
 
 } // namespace tamberlo

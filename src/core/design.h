@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one place where a design is evaluated: what a front end asks (a design to meet, or
+// parts on a board), and everything the model says of it, as numbers and typed verdicts.
+// No text: the command line and the window word the verdicts themselves.
+#pragma once
+
+#include "core/eseries.h"
+#include "core/family.h"
+#include "core/standardparts.h"
+#include "core/worstcase.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace tamberlo {
+
+// The ranges a design is evaluated in. Wide enough for every real design, narrow enough that
+// every answer inside them is a finite, printable number. The frequency runs from
+// kMinFrequencyHz up to the family's maximum, the duty cycle from above 0 to below the
+// family's maximum.
+inline constexpr double kMinFrequencyHz = 1.0;
+inline constexpr double kMinRtOhm = 1.0;
+inline constexpr double kMaxRtOhm = 100e6;
+inline constexpr double kMinCtFarad = 1e-12;
+inline constexpr double kMaxCtFarad = 1.0;
+inline constexpr double kMaxTolerancePercent = 50.0; // from 0
+inline constexpr double kMinDischargeCurrentA = 1e-3;
+inline constexpr double kMaxDischargeCurrentA = 100e-3;
+
+// Closer than this to the stall resistance, and with no tolerance given, RT is at the mercy
+// of any real part's spread.
+inline constexpr double kStallMarginWithoutTolerancePercent = 1.0;
+
+// The spread of the chip's discharge current from part to part, lowest first.
+struct CurrentRange {
+    double lowA;
+    double highA;
+};
+
+enum class DesignMode {
+    Forward, // RT and CT for a frequency and a maximum duty cycle
+    Parts, // the frequency and duty cycle that given RT and CT make
+};
+
+// What a front end asks, every value read and inside its range (see above).
+struct DesignRequest {
+    DesignMode mode = DesignMode::Forward;
+    Family family = Family::UC3842;
+    double frequencyHz = 0.0; // Forward: the output (switching) frequency
+    double dutyPercent = 0.0; // Forward: the maximum duty cycle
+    double rtOhm = 0.0; // Parts
+    double ctFarad = 0.0; // Parts
+    // One current replaces the family's nominal one everywhere; a range is the spread the
+    // worst case covers.
+    std::optional<double> dischargeCurrentA;
+    std::optional<CurrentRange> dischargeCurrentRange;
+    // Forward: the best standard pairs, RT from one series and CT from another, where both
+    // are given; pairCount of them, 1 to kMaxRankedPairs.
+    std::optional<ESeries> rtSeries;
+    std::optional<ESeries> ctSeries;
+    int pairCount = 1;
+    // How far the built parts may stray, in percent, where given. A tolerance or a current
+    // range asks for the worst case.
+    std::optional<double> rtTolerancePercent;
+    std::optional<double> ctTolerancePercent;
+};
+
+// What a verdict is about. Failures leave the design without an answer; warnings come with
+// one. Each enumerator names the numbers of Verdict it sets; the others stay NaN.
+enum class Finding {
+    // Failure: so close below the family's maximum duty cycle that almost no time is left to
+    // discharge CT, and RT would exceed the range. dutyPercent; limit: kMaxRtOhm.
+    NoDischargeTime,
+    // Failure: RT at or below the stall resistance, so that CT never discharges (forward: the
+    // design's RT lies so close above it that the parts cannot be told from parts that stall).
+    // rtOhm, currentA, stallOhm.
+    Stalls,
+    // Failure: the design needs a CT outside the range. ctFarad.
+    CtOutOfRange,
+    // Failure: no pair of the series oscillates within the duty cycle asked for and the
+    // family's frequency. dutyPercent; limit: the family's maximum frequency; series (RT's).
+    NoStandardPair,
+    // Failure: a corner of the tolerances stops the oscillator. rtOhm (the built part),
+    // tolerancePercent (RT's, where given), stalledRtOhm, currentA (there), stallOhm (there).
+    CornerStalls,
+    // Warning: RT rounded to four significant digits lies at or below the stall resistance.
+    // rtOhm (the design's), roundedRtOhm, stallOhm.
+    RoundedRtStalls,
+    // Warning: an RT lies closer above the stall resistance than its tolerance and the
+    // current's spread allow, or than kStallMarginWithoutTolerancePercent where none is
+    // given. subject; rtOhm; marginPercent; stallOhm (at the nominal current);
+    // requiredMarginPercent (NaN where no tolerance or spread is given); series where the RT
+    // is a standard one.
+    NearStall,
+    // Warning: at a corner of the tolerances the frequency exceeds the family's maximum.
+    // frequencyHz (the highest); limit.
+    WorstCaseAboveMaximumFrequency,
+    // Warning: the parts' frequency exceeds the family's maximum. frequencyHz; limit.
+    AboveMaximumFrequency,
+};
+
+// Which RT a verdict speaks of.
+enum class Subject {
+    Design, // the design's exact RT, or the given one
+    BestPair, // the best standard pair's RT
+};
+
+inline constexpr double kNotSet = std::numeric_limits<double>::quiet_NaN();
+
+struct Verdict {
+    explicit Verdict(Finding f, Subject s = Subject::Design) noexcept
+        : finding(f)
+        , subject(s)
+    {
+    }
+
+    Finding finding;
+    Subject subject;
+    Family family = Family::UC3842; // of the design it speaks of
+    std::optional<ESeries> series;
+    double rtOhm = kNotSet;
+    double roundedRtOhm = kNotSet;
+    double stalledRtOhm = kNotSet;
+    double ctFarad = kNotSet;
+    double frequencyHz = kNotSet;
+    double dutyPercent = kNotSet;
+    double currentA = kNotSet;
+    double stallOhm = kNotSet;
+    double marginPercent = kNotSet;
+    double requiredMarginPercent = kNotSet;
+    double tolerancePercent = kNotSet;
+    double limit = kNotSet;
+};
+
+bool isFailure(Finding finding) noexcept;
+
+// A standard pair with how far its RT lies above the stall resistance.
+struct RankedPair {
+    StandardPair pair;
+    double stallMarginPercent;
+};
+
+// The worst case over the tolerances, for the parts that would be built: the best standard
+// pair where there is one, otherwise the exact parts.
+struct BuiltWorstCase {
+    double rtOhm;
+    double ctFarad;
+    WorstCase range;
+};
+
+// Everything the model says of a request. Where `failure` is set the design has no answer,
+// and only what was found before it is filled in (the exact parts before a missing standard
+// pair, say); a front end shows no figure of a design that fails.
+struct DesignResult {
+    Family family = Family::UC3842;
+    double dischargeCurrentA = 0.0; // the nominal current the figures are computed with
+    double frequencyHz = 0.0; // output (switching) frequency
+    double oscillatorHz = 0.0; // the oscillator's own: twice the output for 3844/45
+    double dutyPercent = 0.0;
+    double rtOhm = 0.0;
+    double ctFarad = 0.0;
+    double stallOhm = 0.0; // at the nominal current
+    double stallMarginPercent = 0.0; // of rtOhm
+    std::vector<RankedPair> standard; // the best pairs, best first
+    std::optional<BuiltWorstCase> worstCase; // with a tolerance or a current range
+    std::vector<Verdict> warnings;
+    std::optional<Verdict> failure;
+};
+
+// The discharge current the nominal figures use: the one given, else the family's.
+double nominalCurrentA(const DesignRequest &request) noexcept;
+// Whether the worst case is asked for: a tolerance or a spread of the current.
+bool wantsWorstCase(const DesignRequest &request) noexcept;
+// Whether standard pairs are asked for.
+bool wantsStandardPairs(const DesignRequest &request) noexcept;
+
+DesignResult evaluateDesign(const DesignRequest &request);
+
+} // namespace tamberlo
