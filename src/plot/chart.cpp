@@ -885,6 +885,13 @@ ChartLayout chartLayout(const ChartData &data)
     return layout;
 }
 
+void drawChart(QPainter &painter, const ChartData &data)
+{
+    painter.save();
+    paintChart(painter, data, chartLayout(data));
+    painter.restore();
+}
+
 QByteArray renderChart(const ChartData &data, ChartFormat format)
 {
     const ChartLayout layout = chartLayout(data);

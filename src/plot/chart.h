@@ -5,6 +5,7 @@
 #include "plot/chartformat.h"
 
 #include <QByteArray>
+#include <QPainter>
 #include <QRectF>
 #include <QString>
 
@@ -86,6 +87,10 @@ struct ChartLayout {
 };
 
 ChartLayout chartLayout(const ChartData &data);
+
+// Draws the chart in the painter's coordinates, kChartWidth x kChartHeight of them: scale the
+// painter to draw it at another size. Needs a QGuiApplication for its fonts.
+void drawChart(QPainter &painter, const ChartData &data);
 
 // The chart as the bytes of an SVG or PNG file; the same data always gives the same bytes.
 // Needs a QGuiApplication (any platform, offscreen included) for its fonts.
