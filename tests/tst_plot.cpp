@@ -3,6 +3,7 @@
 // design's RT, frequency and duty cycle, and the curves where the oscillator's equations put
 // them. The equations here are written out afresh, not taken from the engine.
 #include "plot/chart.h"
+#include "plot/style.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ double modelDuty(Family family, double k, double rt)
 
 // How much of a colour a pixel carries over the white background, 0 to 1, or -1 where the
 // pixel is some other colour.
-double coverage(QRgb pixel, unsigned colour)
+double coverage(QRgb pixel, QRgb colour)
 {
     const double target[3]
         = { double((colour >> 16) & 0xff), double((colour >> 8) & 0xff), double(colour & 0xff) };
@@ -88,7 +89,7 @@ double coverage(QRgb pixel, unsigned colour)
 
 // The centre of the pixels that are (nearly) all of a colour, within a window.
 std::optional<QPointF> centreOf(
-    const QImage &image, const QPointF &around, double reach, unsigned colour, double minimum = 0.9)
+    const QImage &image, const QPointF &around, double reach, QRgb colour, double minimum = 0.9)
 {
     double sx = 0.0;
     double sy = 0.0;
@@ -107,7 +108,7 @@ std::optional<QPointF> centreOf(
 }
 
 // The rows of one pixel column, within a panel, where a curve of a colour is drawn.
-std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, unsigned colour)
+std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, QRgb colour)
 {
     std::vector<int> rows;
     for (int y = int(panel.top()) + 2; y < int(panel.bottom()) - 1; ++y)
@@ -854,7 +855,7 @@ void tst_Plot::commandDrawsTheChart()
     }
     QCOMPARE(data.worstCase.has_value(), json.contains(QStringLiteral("worst_case")));
     const ChartLayout layout = chartLayout(data);
-    const auto markAt = [&](const QPointF &expected, unsigned colour) {
+    const auto markAt = [&](const QPointF &expected, QRgb colour) {
         const std::optional<QPointF> mark = centreOf(image, expected, 12, colour);
         return mark && QLineF(*mark, expected).length() <= 1.0;
     };
