@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of a design, read back from its pixels: the marks sit where the axes put the
 // design's RT, frequency and duty cycle, and the curves where the oscillator's equations put
-// them. The equations here are written out afresh, not taken from the engine.
+// them. The oscillator comes from the tests' oracle, worked out from the circuit, not from
+// the engine; the colours that the pixels are looked for in come from the chart's style.
+#include "oracle/oscillator.h"
 #include "plot/chart.h"
 #include "plot/style.h"
 
@@ -35,34 +37,17 @@ Q_DECLARE_METATYPE(tamberlo::plot::ChartFormat)
 
 namespace {
 
-// The oscillator: CT charges through RT while the voltage across RT falls from 3.8 V to
-// 2.2 V, and discharges at k against RT while it climbs back. The 3844/45 output toggles,
-// so its period is two oscillator cycles and its duty cycle at most half.
-double chargeSeconds(double rt, double ct)
-{
-    return rt * ct * std::log(3.8 / 2.2);
-}
-
-double dischargeSeconds(double rt, double ct, double k)
-{
-    return rt * ct * std::log((k * rt - 2.2) / (k * rt - 3.8));
-}
-
-double cyclesPerPeriod(Family family)
-{
-    return family == Family::UC3844 ? 2.0 : 1.0;
-}
-
+// The oscillator as the shared oracle works it out from the circuit; the 3844/45 output
+// toggles, so its period is two oscillator cycles and its duty cycle at most half.
 double modelFrequency(Family family, double k, double rt, double ct)
 {
-    return 1.0 / (cyclesPerPeriod(family) * (chargeSeconds(rt, ct) + dischargeSeconds(rt, ct, k)));
+    return oracle::operatingPoint(rt, ct, family == Family::UC3844, k).frequencyHz;
 }
 
 double modelDuty(Family family, double k, double rt)
 {
-    const double ct = 1e-9;
-    return 100.0 * chargeSeconds(rt, ct)
-        / (cyclesPerPeriod(family) * (chargeSeconds(rt, ct) + dischargeSeconds(rt, ct, k)));
+    // The duty cycle depends on RT alone; any CT gives it.
+    return oracle::operatingPoint(rt, 10e-9, family == Family::UC3844, k).dutyPercent;
 }
 
 // How much of a colour a pixel carries over the white background, 0 to 1, or -1 where the
@@ -136,7 +121,7 @@ struct Design {
 
 double nominalCurrent(Family family)
 {
-    return family == Family::UC3844 ? 0.01 : 0.0083;
+    return family == Family::UC3844 ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
 }
 
 ChartData chartOf(const Design &design)
@@ -360,7 +345,7 @@ void tst_Plot::axesSpanTheDesign()
     QFETCH(Design, design);
     QFETCH(std::vector<double>, steps);
     const ChartLayout layout = chartLayout(chartOf(design));
-    const double stall = 3.8 / nominalCurrent(design.family);
+    const double stall = oracle::stallResistanceOhm(nominalCurrent(design.family));
 
     // RT from just below the stall to a few times the design's RT.
     QVERIFY(layout.rtMinOhm < stall);
@@ -388,8 +373,8 @@ void tst_Plot::axesSpanTheDesign()
 void tst_Plot::ctStepsAroundAStepValue()
 {
     ChartData data = chartOf(kOnAStep);
-    data.frequencyHz = modelFrequency(Family::UC3842, 0.0083, 1000.0, 10e-9);
-    data.dutyPercent = modelDuty(Family::UC3842, 0.0083, 1000.0);
+    data.frequencyHz = modelFrequency(Family::UC3842, oracle::kNominalCurrent3842, 1000.0, 10e-9);
+    data.dutyPercent = modelDuty(Family::UC3842, oracle::kNominalCurrent3842, 1000.0);
     const std::vector<double> expected { 2.2e-9, 4.7e-9, 10e-9, 22e-9, 47e-9 };
     const ChartLayout layout = chartLayout(data);
     QCOMPARE(layout.ctStepsFarad.size(), expected.size());
@@ -453,7 +438,7 @@ void tst_Plot::pictureShowsTheDesign()
 
     // The curves, at RTs clear of the mark and of the labels at the right end.
     const double k = nominalCurrent(design.family);
-    const double stall = 3.8 / k;
+    const double stall = oracle::stallResistanceOhm(k);
     for (double rt : { 1.02 * stall, 1.25 * stall, 1.6 * design.rtOhm, 2.2 * design.rtOhm }) {
         if (std::abs(x(rt) - expectedF.x()) < 12 || x(rt) > fp.right() - 120)
             continue;
@@ -515,13 +500,14 @@ void tst_Plot::pictureShowsPartsAndWorstCase_data()
     // Given parts, with their tolerances.
     ChartData parts = chartOf({ Family::UC3842, 0.0, 0.0, 10e3, 3.3e-9 });
     parts.fromParts = true;
-    parts.frequencyHz = modelFrequency(Family::UC3842, 0.0083, 10e3, 3.3e-9);
-    parts.dutyPercent = modelDuty(Family::UC3842, 0.0083, 10e3);
+    parts.frequencyHz = modelFrequency(Family::UC3842, oracle::kNominalCurrent3842, 10e3, 3.3e-9);
+    parts.dutyPercent = modelDuty(Family::UC3842, oracle::kNominalCurrent3842, 10e3);
     parts.worstCase = WorstCaseBox { 9.5e3, 10.5e3, 45.0e3, 63.5e3, 95.9, 97.0 };
 
     // The datasheets' 7.8 to 8.8 mA spread of the 3842/43's discharge current.
     ChartData spread = tolerances;
-    spread.stallSpread = ChartData::OhmRange { 3.8 / 8.8e-3, 3.8 / 7.8e-3 };
+    spread.stallSpread = ChartData::OhmRange { oracle::stallResistanceOhm(8.8e-3),
+        oracle::stallResistanceOhm(7.8e-3) };
 
     for (ChartFormat format : { ChartFormat::Png, ChartFormat::Svg }) {
         const char *name = format == ChartFormat::Png ? "png" : "svg";
@@ -625,7 +611,7 @@ void tst_Plot::pictureShowsPartsAndWorstCase()
             return rows;
         };
         const double low = data.stallSpread->lowOhm;
-        const double nominal = 3.8 / data.dischargeCurrentA;
+        const double nominal = oracle::stallResistanceOhm(data.dischargeCurrentA);
         QVERIFY(tintedRows(std::sqrt(low * nominal)) > layout.frequencyPanel.height() / 2);
         QCOMPARE(tintedRows(low * 0.98), 0);
     }
@@ -851,7 +837,8 @@ void tst_Plot::commandDrawsTheChart()
         const QStringList ends = arguments.at(spread + 1).split(QLatin1Char(':'));
         const double lowA = ends.at(0).chopped(1).toDouble() * 1e-3;
         const double highA = ends.at(1).chopped(1).toDouble() * 1e-3;
-        data.stallSpread = ChartData::OhmRange { 3.8 / highA, 3.8 / lowA };
+        data.stallSpread = ChartData::OhmRange { oracle::stallResistanceOhm(highA),
+            oracle::stallResistanceOhm(lowA) };
     }
     QCOMPARE(data.worstCase.has_value(), json.contains(QStringLiteral("worst_case")));
     const ChartLayout layout = chartLayout(data);
