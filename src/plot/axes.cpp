@@ -135,13 +135,13 @@ void drawGrids(QPainter &painter, const ChartLayout &layout)
 void drawAxes(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
     painter.setPen(QColor(kInkColour));
-    painter.setFont(tickFont());
+    painter.setFont(textFont(kTickText));
     drawFrequencyLabels(painter, layout);
     drawDutyLabels(painter, layout);
     drawRtLabels(painter, layout);
     if (data.family == Family::UC3844)
         drawOscillatorAxis(painter, layout);
-    painter.setFont(axisTitleFont());
+    painter.setFont(textFont(kAxisTitleText));
     drawAxisTitles(painter, data, layout);
 }
 

@@ -12,13 +12,13 @@ namespace {
 void drawBoxFill(QPainter &painter, const QRectF &box)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(worstCaseFill());
+    painter.setBrush(tintColour(kWorstCaseTint));
     painter.drawRect(box.normalized());
 }
 
 void drawBoxOutline(QPainter &painter, const QRectF &box)
 {
-    painter.setPen(worstCasePen());
+    painter.setPen(strokePen(kWorstCaseStroke));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box.normalized());
 }
@@ -27,21 +27,21 @@ void drawBoxOutline(QPainter &painter, const QRectF &box)
 
 void drawDesignMark(QPainter &painter, const QPointF &at)
 {
-    painter.setPen(designMarkPen());
+    painter.setPen(strokePen(kDesignMarkStroke));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(at, 6.5, 6.5);
 }
 
 void drawBestMark(QPainter &painter, const QPointF &at)
 {
-    painter.setPen(bestMarkPen());
+    painter.setPen(strokePen(kBestMarkStroke));
     painter.setBrush(QColor(kBestPairColour));
     painter.drawRect(QRectF(at.x() - 6.0, at.y() - 6.0, 12.0, 12.0));
 }
 
 void drawPairMark(QPainter &painter, const QPointF &at)
 {
-    painter.setPen(pairMarkPen());
+    painter.setPen(strokePen(kPairMarkStroke));
     painter.setBrush(QColor(kBackgroundColour));
     painter.drawEllipse(at, 4.5, 4.5);
 }

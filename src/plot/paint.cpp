@@ -61,9 +61,9 @@ void drawTitle(QPainter &painter, const ChartData &data, const ChartLayout &layo
 {
     const double left = layout.frequencyPanel.left();
     painter.setPen(QColor(kInkColour));
-    painter.setFont(titleFont());
+    painter.setFont(textFont(kTitleText));
     drawText(painter, QPointF(left, kTitleTop), titleText(data), Qt::AlignLeft | Qt::AlignTop);
-    painter.setFont(subtitleFont());
+    painter.setFont(textFont(kSubtitleText));
     painter.setPen(QColor(kMutedColour));
     drawText(
         painter, QPointF(left, kSubtitleTop), subtitleText(data), Qt::AlignLeft | Qt::AlignTop);
@@ -106,7 +106,7 @@ QString bestPairText(const ChartData &data)
 // What the marks are.
 void drawLegend(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
-    painter.setFont(legendFont());
+    painter.setFont(textFont(kLegendText));
     LegendRow legend(painter, layout.frequencyPanel.left());
     legend.add(drawDesignMark,
         data.fromParts ? QStringLiteral("the parts") : QStringLiteral("design (exact RT)"));
@@ -135,7 +135,7 @@ QString footnoteText(const ChartData &data)
 
 void drawFootnote(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
-    painter.setFont(labelFont());
+    painter.setFont(textFont(kFootnoteText));
     painter.setPen(QColor(kMutedColour));
     drawText(painter, QPointF(layout.frequencyPanel.left(), kFootnoteBottom), footnoteText(data),
         Qt::AlignLeft | Qt::AlignBottom);

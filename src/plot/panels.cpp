@@ -43,9 +43,9 @@ void drawStall(
     if (data.stallSpread)
         painter.fillRect(QRectF(QPointF(layout.x(data.stallSpread->lowOhm), panel.top()),
                              QPointF(layout.x(data.stallSpread->highOhm), panel.bottom())),
-            stallBandFill());
+            tintColour(kStallBandTint));
     const double x = layout.x(stallResistanceOhm(data.dischargeCurrentA));
-    painter.setPen(limitPen());
+    painter.setPen(strokePen(kLimitStroke));
     painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
 }
 
@@ -53,7 +53,7 @@ void drawStall(
 void drawFrequencyLimits(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
     const QRectF &panel = layout.frequencyPanel;
-    painter.setPen(limitPen());
+    painter.setPen(strokePen(kLimitStroke));
     if (showsFamilyMaximum(data, layout)) {
         const double y = layout.yFrequency(familyTraits(data.family).maxFrequencyHz);
         painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
@@ -82,7 +82,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
     std::vector<CurveLabel> labels;
     const std::vector<CtStep> steps = ctSteps(data.ctFarad);
     for (const CtStep &step : steps) {
-        painter.setPen(stepCurvePen());
+        painter.setPen(strokePen(kStepCurveStroke));
         drawFrequencyCurve(painter, data, layout, step.farad);
         if (!step.isDesign)
             labels.push_back({ labelHeight(data, layout, step.farad, 8),
@@ -93,7 +93,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
         const bool isStep = std::any_of(steps.begin(), steps.end(),
             [&](const CtStep &step) { return sameValue(step.farad, ct); });
         if (!isStep && !sameValue(data.ctFarad, ct)) {
-            painter.setPen(bestPairCurvePen());
+            painter.setPen(strokePen(kBestPairCurveStroke));
             drawFrequencyCurve(painter, data, layout, ct);
             labels.push_back({ labelHeight(data, layout, ct, 8),
                 quantityText(ct, Unit::Farad) + QLatin1Char(' ')
@@ -101,7 +101,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
                 false });
         }
     }
-    painter.setPen(designCurvePen());
+    painter.setPen(strokePen(kDesignCurveStroke));
     drawFrequencyCurve(painter, data, layout, data.ctFarad);
     labels.push_back({ labelHeight(data, layout, data.ctFarad, 9),
         QStringLiteral("CT ") + quantityText(data.ctFarad, Unit::Farad), true });
@@ -121,7 +121,7 @@ void drawCurveLabels(QPainter &painter, const QRectF &panel, std::vector<CurveLa
         for (CurveLabel &label : labels)
             label.y -= overflow;
     for (const CurveLabel &label : labels) {
-        painter.setFont(labelFont(label.bold));
+        painter.setFont(textFont(label.bold ? kDesignLabelText : kLabelText));
         drawLabel(painter, QPointF(panel.right() - 6, label.y), label.text,
             Qt::AlignRight | Qt::AlignVCenter,
             QColor(label.bold ? kDesignCurveColour : kMutedColour));
@@ -131,7 +131,7 @@ void drawCurveLabels(QPainter &painter, const QRectF &panel, std::vector<CurveLa
 void drawFrequencyLimitLabels(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
     const QRectF &panel = layout.frequencyPanel;
-    painter.setFont(labelFont());
+    painter.setFont(textFont(kLabelText));
     if (showsFamilyMaximum(data, layout)) {
         const double maximumHz = familyTraits(data.family).maxFrequencyHz;
         drawLabel(painter, QPointF(panel.right() - 6, layout.yFrequency(maximumHz) - 3),
@@ -154,7 +154,7 @@ void drawFrequencyLimitLabels(QPainter &painter, const ChartData &data, const Ch
 void drawDutyLabels(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
     const QRectF &panel = layout.dutyPanel;
-    painter.setFont(labelFont());
+    painter.setFont(textFont(kLabelText));
     const double y = layout.yDuty(data.dutyPercent);
     const bool high = y - panel.top() < 24; // too near the top for the label above the line
     const int vertical = high ? Qt::AlignTop : Qt::AlignBottom;
@@ -190,10 +190,10 @@ void drawDutyPanel(QPainter &painter, const ChartData &data, const ChartLayout &
     painter.save();
     painter.setClipRect(panel.adjusted(0, -2, 0, 0)); // room for the curve's width at the top
     drawStall(painter, data, layout, panel);
-    painter.setPen(dmaxPen());
+    painter.setPen(strokePen(kDmaxStroke));
     const double y = layout.yDuty(data.dutyPercent);
     painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
-    painter.setPen(designCurvePen());
+    painter.setPen(strokePen(kDesignCurveStroke));
     painter.drawPolyline(dutyCurve(data, layout));
     drawDutyLabels(painter, data, layout);
     painter.restore();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chart's one vocabulary: the colours, pens and fonts of everything it draws. Each mark
+// The chart's one vocabulary: the colours, lines and text of everything it draws. Each mark
 // and curve has a colour that nothing else in a chart uses, so that a picture of the chart
 // can be read back; the tests read these too.
 #pragma once
@@ -32,34 +32,60 @@ inline constexpr QRgb kInkColour = qRgb(0x20, 0x20, 0x20);
 inline constexpr QRgb kMutedColour = qRgb(0x60, 0x60, 0x60);
 inline constexpr QRgb kBackgroundColour = qRgb(0xff, 0xff, 0xff);
 
-// Tints over the background: inside the worst-case box, over the band where the stall
-// resistance moves from part to part, and behind labels that lie over the grid and curves.
-QColor worstCaseFill();
-QColor stallBandFill();
-QColor labelHalo();
+// A line: its colour, width in pixels and dashes. Drawn with flat caps and round joins.
+struct Stroke {
+    QRgb colour;
+    double width;
+    Qt::PenStyle style = Qt::SolidLine;
+};
 
-// Pens of the curves and limits.
-QPen designCurvePen(); // the design's CT, and the duty cycle
-QPen stepCurvePen();
-QPen bestPairCurvePen(); // the best pair's CT, where it is no step
-QPen limitPen();
-QPen dmaxPen();
+// The curves and limits.
+inline constexpr Stroke kDesignCurveStroke { kDesignCurveColour, 3.0 }; // and D(RT)
+inline constexpr Stroke kStepCurveStroke { kStepCurveColour, 1.5 };
+inline constexpr Stroke kBestPairCurveStroke { kPairColour, 1.5, Qt::DashLine };
+inline constexpr Stroke kLimitStroke { kLimitColour, 1.5, Qt::DashLine };
+inline constexpr Stroke kDmaxStroke { kDmaxColour, 1.5, Qt::DashLine };
 
-// Pens of the marks.
-QPen designMarkPen();
-QPen bestMarkPen(); // its outline, around a fill of kBestPairColour
-QPen pairMarkPen();
-QPen worstCasePen();
+// The marks: the design's ring, the best pair's square (outlined over a fill of
+// kBestPairColour), the other pairs' circles and the worst-case box.
+inline constexpr Stroke kDesignMarkStroke { kDesignMarkColour, 3.0 };
+inline constexpr Stroke kBestMarkStroke { kBackgroundColour, 1.0 };
+inline constexpr Stroke kPairMarkStroke { kPairColour, 2.0 };
+inline constexpr Stroke kWorstCaseStroke { kWorstCaseColour, 2.0 };
+
+QPen strokePen(const Stroke &stroke);
 
 // Grid lines and frames: one pixel wide at any scale.
 QPen hairlinePen(QRgb colour);
 
-// One family everywhere, so that every machine with DejaVu Sans draws the same chart.
-QFont titleFont();
-QFont subtitleFont();
-QFont legendFont();
-QFont labelFont(bool bold = false); // on the panels: limits, curves, Dmax; the footnote
-QFont tickFont();
-QFont axisTitleFont();
+// A colour laid over the background, with an opacity from 0 to 255.
+struct Tint {
+    QRgb colour;
+    int alpha;
+};
+
+inline constexpr Tint kWorstCaseTint { kWorstCaseColour, 40 }; // inside the worst-case box
+inline constexpr Tint kStallBandTint { kLimitColour, 30 }; // where the stall moves with the part
+inline constexpr Tint kLabelHaloTint { kBackgroundColour, 220 }; // behind labels on the panels
+
+QColor tintColour(const Tint &tint);
+
+// Text: its size in pixels and weight, in one family everywhere (DejaVu Sans), so that every
+// machine that has it draws the same chart.
+struct TextStyle {
+    int pixelSize;
+    bool bold = false;
+};
+
+inline constexpr TextStyle kTitleText { 21, true };
+inline constexpr TextStyle kSubtitleText { 14 };
+inline constexpr TextStyle kLegendText { 13 };
+inline constexpr TextStyle kLabelText { 12 }; // on the panels: limits, curves, Dmax
+inline constexpr TextStyle kDesignLabelText { 12, true }; // the design's CT
+inline constexpr TextStyle kTickText { 13 };
+inline constexpr TextStyle kAxisTitleText { 14 };
+inline constexpr TextStyle kFootnoteText { 12 };
+
+QFont textFont(const TextStyle &style);
 
 } // namespace tamberlo::plot

@@ -84,7 +84,7 @@ void drawLabel(
         top = anchor.y();
     if (flags & Qt::AlignBottom)
         top = anchor.y() - height;
-    painter.fillRect(QRectF(left - 2, top, width + 4, height), labelHalo());
+    painter.fillRect(QRectF(left - 2, top, width + 4, height), tintColour(kLabelHaloTint));
     painter.setPen(colour);
     drawText(painter, anchor, text, flags);
 }
