@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -282,6 +283,8 @@ private slots:
     void pictureShowsTheDesign();
     void pictureShowsPartsAndWorstCase_data();
     void pictureShowsPartsAndWorstCase();
+    void drawnOnAPainterAsInTheFile_data();
+    void drawnOnAPainterAsInTheFile();
     void svgIsXmlWithRealText();
     void sameDataSameBytes_data();
     void sameDataSameBytes();
@@ -615,6 +618,38 @@ void tst_Plot::pictureShowsPartsAndWorstCase()
         QVERIFY(tintedRows(std::sqrt(low * nominal)) > layout.frequencyPanel.height() / 2);
         QCOMPARE(tintedRows(low * 0.98), 0);
     }
+}
+
+// What a widget draws with drawChart is the picture of the PNG file, pixel for pixel, in the
+// painter's coordinates wherever they put it.
+void tst_Plot::drawnOnAPainterAsInTheFile_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QPoint>("offset");
+    ChartData e24 = chartOf(designRows().front().design);
+    e24.seriesName = "E24";
+    e24.standardPairs = { pairOf(e24, 750.0, 13e-9), pairOf(e24, 820.0, 12e-9) };
+    e24.worstCase = WorstCaseBox { 712.5, 787.5, 90.1e3, 104.9e3, 47.4, 52.3 };
+    const ChartData e3844 = chartOf(designRows()[5].design);
+    QTest::newRow("3842 E24 with tolerances") << e24 << QPoint(0, 0);
+    QTest::newRow("3842 E24 with tolerances, moved") << e24 << QPoint(37, 21);
+    QTest::newRow("3844 with the oscillator axis, moved") << e3844 << QPoint(5, 60);
+}
+
+void tst_Plot::drawnOnAPainterAsInTheFile()
+{
+    QFETCH(ChartData, data);
+    QFETCH(QPoint, offset);
+    const QImage file = pixelsOf(renderChart(data, ChartFormat::Png), ChartFormat::Png);
+    QImage canvas(
+        kChartWidth + 2 * offset.x(), kChartHeight + 2 * offset.y(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.translate(offset);
+        drawChart(painter, data);
+    }
+    QCOMPARE(canvas.copy(QRect(offset, file.size())), file);
 }
 
 void tst_Plot::svgIsXmlWithRealText()
