@@ -72,7 +72,7 @@ void drawTitle(QPainter &painter, const ChartData &data, const ChartLayout &layo
 // A row of legend entries, each a mark and its text, left to right.
 class LegendRow {
 public:
-    LegendRow(QPainter &painter, double left)
+    explicit LegendRow(QPainter &painter, double left)
         : m_painter(painter)
         , m_x(left)
         , m_metrics(painter.font())
