@@ -2,6 +2,7 @@
 // The timing model in SI units: forward (RT and CT for a design), inverse (what parts do),
 // and the stall below which the oscillator cannot discharge CT.
 #include "core/timing.h"
+#include "oracle/oscillator.h"
 #include "reference_designs.h"
 
 #include <QtTest>
@@ -78,6 +79,8 @@ private slots:
     void stall();
     void oscillatorFrequency_data();
     void oscillatorFrequency();
+    void dutyDependsOnRtAlone_data();
+    void dutyDependsOnRtAlone();
 };
 
 void tst_Timing::workedExampleIsBitExact()
@@ -350,6 +353,47 @@ void tst_Timing::oscillatorFrequency()
     QFETCH(double, output);
     QFETCH(double, oscillator);
     QCOMPARE(tamberlo::oscillatorFrequencyHz(output, family), oscillator);
+}
+
+// The duty cycle that RT gives is the circuit's, with any CT; at or below the stall
+// resistance there is none.
+void tst_Timing::dutyDependsOnRtAlone_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("current");
+    QTest::addColumn<double>("rt");
+    QTest::addColumn<bool>("stalls");
+    const double stall3842 = 3.8 / 0.0083;
+    QTest::newRow("3842/43 just above the stall")
+        << Family::UC3842 << 0.0083 << stall3842 * 1.001 << false;
+    QTest::newRow("3842/43 at 723 ohm") << Family::UC3842 << 0.0083 << 722.8915663 << false;
+    QTest::newRow("3842/43 at 35 kohm") << Family::UC3842 << 0.0083 << 35279.76173 << false;
+    QTest::newRow("3842/43 at 1 kohm, 7.8 mA") << Family::UC3842 << 0.0078 << 1000.0 << false;
+    QTest::newRow("3844/45 at 600 ohm") << Family::UC3844 << 0.01 << 600.0 << false;
+    QTest::newRow("3844/45 at 14.6 kohm") << Family::UC3844 << 0.01 << 14644.83865 << false;
+    QTest::newRow("3842/43 at the stall") << Family::UC3842 << 0.0083 << stall3842 << true;
+    QTest::newRow("3844/45 below the stall") << Family::UC3844 << 0.01 << 200.0 << true;
+}
+
+void tst_Timing::dutyDependsOnRtAlone()
+{
+    QFETCH(Family, family);
+    QFETCH(double, current);
+    QFETCH(double, rt);
+    QFETCH(bool, stalls);
+    const double duty = tamberlo::dutyPercentOf(rt, family, current);
+    if (stalls) {
+        QVERIFY(std::isnan(duty));
+        return;
+    }
+    const double expected
+        = oracle::operatingPoint(rt, 1e-9, family == Family::UC3844, current).dutyPercent;
+    QVERIFY2(std::abs(duty - expected) <= 1e-9 * expected,
+        qPrintable(QStringLiteral("%1 %, the circuit gives %2 %").arg(duty).arg(expected)));
+    for (double ct : { 100e-12, 10e-6 }) {
+        const double withCt = tamberlo::operatingPoint(rt, ct, family, current).dutyPercent;
+        QVERIFY(std::abs(withCt - duty) <= 1e-12 * duty);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_Timing)

@@ -5,6 +5,12 @@
 
 namespace tamberlo {
 
+// The voltage across RT at the ends of CT's swing, the 5 V reference less the thresholds
+// 1.2 V and 2.8 V: it falls from the high to the low one while RT charges CT, and climbs back
+// while the chip's current sink discharges it.
+inline constexpr double kRtVoltageHigh = 3.8;
+inline constexpr double kRtVoltageLow = 2.2;
+
 // Timing parts of the UC384x oscillator. Either value may be NaN or infinite where the
 // inputs admit no real oscillator: the model checks no input.
 struct TimingParts {
@@ -41,6 +47,10 @@ struct OperatingPoint {
 OperatingPoint operatingPoint(double rtOhm, double ctFarad, Family family) noexcept;
 OperatingPoint operatingPoint(
     double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept;
+
+// The maximum duty cycle that RT gives, in percent, with a given discharge current: it
+// depends on RT alone, whatever CT is. NaN where RT is at or below stallResistanceOhm().
+double dutyPercentOf(double rtOhm, Family family, double dischargeCurrentA) noexcept;
 
 // The oscillator's own frequency: equal to the output frequency for 3842/43, twice it for
 // 3844/45 (what the datasheets' figures and test point give).
