@@ -9,8 +9,6 @@ namespace {
 
 // ln(2.2 / 3.8): the voltage across RT falls from 3.8 V to 2.2 V while CT charges.
 constexpr double kLnChargeRatio = -0.5465437063680699;
-constexpr double kRtVoltageHigh = 3.8;
-constexpr double kRtVoltageLow = 2.2;
 
 } // namespace
 
