@@ -16,7 +16,7 @@ namespace tamberlo::cli {
 namespace {
 
 #ifdef TAMBERLO_PLOT
-constexpr Shown kChartShown = Shown::InOptions;
+constexpr Shown kChartShown = Shown::InUsage;
 #else
 constexpr Shown kChartShown = Shown::Nowhere; // read only to say that it is missing
 #endif

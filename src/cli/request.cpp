@@ -225,6 +225,8 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
         = "give " + optionNames(Role::Design) + ", or " + optionNames(Role::Parts);
     if (design && parts)
         return Failure { kExitUsage, choice + ", not both" };
+    if (!design && !parts && arguments.size() <= 1)
+        return Failure { kExitUsage, choice + " (tamberlo-calc --help lists every option)" };
     if (!design && !parts)
         return Failure { kExitUsage, choice };
     if (parts) {
