@@ -35,8 +35,6 @@ private slots:
     void spellingsOfOneDesign();
     void usageOrRange_data();
     void usageOrRange();
-    void toleranceOptionsOutOfRange_data();
-    void toleranceOptionsOutOfRange();
     void echoedTextIsOneSafeLine_data();
     void echoedTextIsOneSafeLine();
     void foundByFuzzing_data();
@@ -215,19 +213,8 @@ void tst_CliRequest::usageOrRange_data()
                          << "--ct: 'nan' is not a capacitance";
     QTest::newRow("inf") << QStringList { "--freq", "inf", "--duty", "5" }
                          << "--freq: 'inf' is not a frequency";
-}
 
-void tst_CliRequest::usageOrRange()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-    verifyUsageRefusal(arguments, message);
-}
-
-void tst_CliRequest::toleranceOptionsOutOfRange_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message");
+    // The options of the standard pairs and of the tolerances.
     const QStringList design { "--freq", "100k", "--duty", "45" };
     const QStringList series = design + QStringList { "--series", "E24" };
     QTest::newRow("--top 0") << series + QStringList { "--top", "0" }
@@ -261,7 +248,7 @@ void tst_CliRequest::toleranceOptionsOutOfRange_data()
         << "--rt-tolerance: given more than once";
 }
 
-void tst_CliRequest::toleranceOptionsOutOfRange()
+void tst_CliRequest::usageOrRange()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);

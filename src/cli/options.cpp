@@ -32,29 +32,21 @@ void setVersion(Request &request, const Value &)
     request.mode = Mode::Version;
 }
 
+// A number the engine always takes, and one it takes where it is given (a tolerance).
+template <double DesignRequest::*number> void setNumber(Request &request, const Value &value)
+{
+    request.design.*number = value.number;
+}
+
+template <std::optional<double> DesignRequest::*number>
+void setGivenNumber(Request &request, const Value &value)
+{
+    request.design.*number = value.number;
+}
+
 void setFamily(Request &request, const Value &value)
 {
     request.design.family = value.family;
-}
-
-void setFrequency(Request &request, const Value &value)
-{
-    request.design.frequencyHz = value.number;
-}
-
-void setDuty(Request &request, const Value &value)
-{
-    request.design.dutyPercent = value.number;
-}
-
-void setRt(Request &request, const Value &value)
-{
-    request.design.rtOhm = value.number;
-}
-
-void setCt(Request &request, const Value &value)
-{
-    request.design.ctFarad = value.number;
 }
 
 void setSeries(Request &request, const Value &value)
@@ -66,16 +58,6 @@ void setSeries(Request &request, const Value &value)
 void setPairCount(Request &request, const Value &value)
 {
     request.design.pairCount = value.count;
-}
-
-void setRtTolerance(Request &request, const Value &value)
-{
-    request.design.rtTolerancePercent = value.number;
-}
-
-void setCtTolerance(Request &request, const Value &value)
-{
-    request.design.ctTolerancePercent = value.number;
 }
 
 void setDischargeCurrent(Request &request, const Value &value)
@@ -115,20 +97,20 @@ std::vector<Option> table()
             ValueKind::Number, Role::Design, Shown::InUsage, nullptr,
             Rule { Unit::Hertz, "a frequency", "100k, 100 kHz, 1e5", kMinFrequencyHz, 0.0, false,
                 &FamilyTraits::maxFrequencyHz },
-            setFrequency },
+            setNumber<&DesignRequest::frequencyHz> },
         { nullptr, "duty", "PERCENT", "Maximum duty cycle in percent.", ValueKind::Number,
             Role::Design, Shown::InUsage, nullptr,
             Rule { Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0, 0.0, true,
                 &FamilyTraits::maxDutyPercent },
-            setDuty },
+            setNumber<&DesignRequest::dutyPercent> },
         { nullptr, "rt", "OHMS", "Timing resistor, in ohms unless prefixed: 4k7, 10k.",
             ValueKind::Number, Role::Parts, Shown::InUsage, nullptr,
             Rule { Unit::Ohm, "a resistance", "4k7, 4.7k, 4700 ohm", kMinRtOhm, kMaxRtOhm },
-            setRt },
+            setNumber<&DesignRequest::rtOhm> },
         { nullptr, "ct", "FARADS", "Timing capacitor, in farads unless prefixed: 3n3, 2.2nF.",
             ValueKind::Number, Role::Parts, Shown::InUsage, nullptr,
             Rule { Unit::Farad, "a capacitance", "3n3, 3.3nF, 0.0033u", kMinCtFarad, kMaxCtFarad },
-            setCt },
+            setNumber<&DesignRequest::ctFarad> },
         { nullptr, "series", "SERIES",
             "Also the best pairs of standard parts of " + acceptedSeriesNames()
                 + ": at most the duty cycle asked for, and closest to it and to the frequency "
@@ -140,10 +122,12 @@ std::vector<Option> table()
             Rule { std::nullopt, "a whole number", "", 1.0, kMaxRankedPairs }, setPairCount },
         { nullptr, "rt-tolerance", "PERCENT",
             "Tolerance of RT in percent, for the worst case: 1, 1%.", ValueKind::Number,
-            Role::Setting, Shown::InTolerances, nullptr, tolerance, setRtTolerance },
+            Role::Setting, Shown::InTolerances, nullptr, tolerance,
+            setGivenNumber<&DesignRequest::rtTolerancePercent> },
         { nullptr, "ct-tolerance", "PERCENT",
             "Tolerance of CT in percent, for the worst case: 5, 5%.", ValueKind::Number,
-            Role::Setting, Shown::InTolerances, nullptr, tolerance, setCtTolerance },
+            Role::Setting, Shown::InTolerances, nullptr, tolerance,
+            setGivenNumber<&DesignRequest::ctTolerancePercent> },
         { nullptr, "discharge-current", "AMPS",
             "The oscillator's discharge current in amperes: one value (8.3m) replaces the "
             "family's nominal one; a range IMIN:IMAX (7.8m:8.8m) is the spread the worst case "
