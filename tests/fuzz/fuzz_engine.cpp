@@ -14,19 +14,22 @@
 //   lowest RT at the lowest current does.
 // - The one evaluation of a design that both front ends call answers a request inside the
 //   ranges with a failing verdict, or with finite figures: for a design the model's own
-//   parts, ranked pairs within the limits, an ordered worst case; its warnings fail nothing.
+//   parts, ranked pairs within the limits, an ordered worst case; its warnings fail nothing
+//   (designcheck.h).
+// The input's fields: engineinput.h.
 #include "core/design.h"
 #include "core/family.h"
 #include "core/standardparts.h"
 #include "core/timing.h"
 #include "core/worstcase.h"
+#include "designcheck.h"
+#include "engineinput.h"
 #include "fuzzcheck.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +38,9 @@
 
 using namespace tamberlo;
 using tamberlo::fuzz::exact;
+using tamberlo::fuzz::Fields;
+using tamberlo::fuzz::inside;
+using tamberlo::fuzz::parts;
 
 namespace {
 
@@ -44,64 +50,14 @@ constexpr double kMinCurrentA = kMinDischargeCurrentA;
 constexpr double kMaxCurrentA = kMaxDischargeCurrentA;
 constexpr double kEpsilon = DBL_EPSILON;
 
-constexpr double kMaxTolerance = kMaxTolerancePercent / 100.0;
+constexpr double kMaxTolerance = tamberlo::fuzz::kMaxToleranceFraction;
 // Scores of standard pairs within this of each other rank as equal in the search.
 constexpr double kTie = 1e-12;
-
-// The input is text, one value a field, separated by white space:
-//   FAMILY FREQUENCY_HZ DUTY_PERCENT RT_OHM CT_FARAD [CURRENT_A [SERIES [COUNT
-//   [RT_TOLERANCE CT_TOLERANCE [CURRENT_MIN_A CURRENT_MAX_A]]]]]
-// FAMILY as the command line takes it ("3842", "UC3845B"); each number as strtod reads it in
-// the C locale, hexadecimal floating point ("0x1.8p-3"), "nan" and "inf" included. Without
-// CURRENT_A, or where it is no number, the family's nominal discharge current holds. SERIES
-// (E6 or E12; "-" for none) and COUNT (1 to 50) ask for the best standard pairs of the
-// design; the tolerances (fractions, 0.05 for 5 %) and the current range for the worst case
-// of the parts, by default 0 and CURRENT_A alone.
-struct Fields {
-    std::vector<std::string> words;
-
-    explicit Fields(std::string_view text)
-    {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            const std::size_t end = std::min(text.find_first_of(" \t\r\n", start), text.size());
-            if (end > start)
-                words.emplace_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-    }
-
-    std::string word(std::size_t index) const
-    {
-        return index < words.size() ? words[index] : std::string();
-    }
-
-    std::optional<double> number(std::size_t index) const
-    {
-        if (index >= words.size())
-            return std::nullopt;
-        char *end = nullptr;
-        const double value = std::strtod(words[index].c_str(), &end);
-        if (end == words[index].c_str() || *end != '\0')
-            return std::nullopt;
-        return value;
-    }
-};
-
-bool inside(double value, double low, double high)
-{
-    return value >= low && value <= high;
-}
 
 std::string design(Family family, double frequencyHz, double dutyPercent, double currentA)
 {
     return std::string(familyName(family)) + ", " + exact(frequencyHz) + " Hz, "
         + exact(dutyPercent) + " %, k " + exact(currentA) + " A";
-}
-
-std::string parts(double rtOhm, double ctFarad)
-{
-    return "RT " + exact(rtOhm) + " Ω, CT " + exact(ctFarad) + " F";
 }
 
 double relativeError(double value, double expected)
@@ -369,136 +325,6 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
     }
 }
 
-bool finite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-std::string request(const DesignRequest &r)
-{
-    std::string text = std::string(familyName(r.family)) + ", ";
-    text += r.mode == DesignMode::Forward
-        ? exact(r.frequencyHz) + " Hz, " + exact(r.dutyPercent) + " %"
-        : parts(r.rtOhm, r.ctFarad);
-    text += ", k " + (r.dischargeCurrentA ? exact(*r.dischargeCurrentA) : std::string("nominal"));
-    if (r.dischargeCurrentRange)
-        text += ", " + exact(r.dischargeCurrentRange->lowA) + " to "
-            + exact(r.dischargeCurrentRange->highA) + " A";
-    if (r.rtSeries)
-        text
-            += std::string(", ") + seriesName(*r.rtSeries) + " best " + std::to_string(r.pairCount);
-    text += ", tolerances " + exact(r.rtTolerancePercent.value_or(0.0)) + " % and "
-        + exact(r.ctTolerancePercent.value_or(0.0)) + " %";
-    return text;
-}
-
-void evaluation(const DesignRequest &r)
-{
-    const DesignResult result = evaluateDesign(r);
-    const std::string what = request(r);
-    for (const Verdict &warning : result.warnings)
-        TAMBERLO_FUZZ_CHECK(!isFailure(warning.finding), "a warning fails nothing", what);
-    if (result.failure) {
-        TAMBERLO_FUZZ_CHECK(isFailure(result.failure->finding),
-            "a design without an answer has a failing verdict", what);
-        return;
-    }
-    const std::string answer = what + ": " + parts(result.rtOhm, result.ctFarad) + ", "
-        + exact(result.frequencyHz) + " Hz, " + exact(result.dutyPercent) + " %";
-    TAMBERLO_FUZZ_CHECK(
-        finite({ result.frequencyHz, result.oscillatorHz, result.dutyPercent, result.rtOhm,
-            result.ctFarad, result.stallOhm, result.stallMarginPercent })
-            && result.rtOhm > result.stallOhm,
-        "an answer's figures are finite, its RT above the stall resistance", answer);
-    if (r.mode == DesignMode::Forward) {
-        const TimingParts model
-            = computeTiming(r.frequencyHz, r.dutyPercent, r.family, result.dischargeCurrentA);
-        TAMBERLO_FUZZ_CHECK(result.rtOhm == model.rtOhm && result.ctFarad == model.ctFarad
-                && result.frequencyHz == r.frequencyHz && result.dutyPercent == r.dutyPercent,
-            "a design's answer holds the model's parts for it", answer);
-    }
-    TAMBERLO_FUZZ_CHECK(
-        result.standard.size() <= std::size_t(r.pairCount), "no more pairs than asked for", answer);
-    for (std::size_t i = 0; i < result.standard.size(); ++i) {
-        const StandardPair &pair = result.standard[i].pair;
-        TAMBERLO_FUZZ_CHECK(pair.dutyPercent <= r.dutyPercent
-                && pair.frequencyHz <= familyTraits(r.family).maxFrequencyHz
-                && (i == 0 || !ranksBefore(pair, result.standard[i - 1].pair)),
-            "the pairs keep within the limits, best first",
-            answer + ", rank " + std::to_string(i + 1) + ": " + parts(pair.rtOhm, pair.ctFarad));
-    }
-    if (result.worstCase) {
-        const WorstCase &range = result.worstCase->range;
-        TAMBERLO_FUZZ_CHECK(range.oscillates
-                && finite({ range.frequencyHzMin, range.frequencyHzMax, range.dutyPercentMin,
-                    range.dutyPercentMax })
-                && range.frequencyHzMin <= range.frequencyHzMax
-                && range.dutyPercentMin <= range.dutyPercentMax,
-            "an answer's worst case is a finite, ordered range", answer);
-    }
-}
-
-// The design and the given parts of the input, as the engine takes them, where every value
-// lies inside its range.
-void evaluations(Family family, const Fields &fields)
-{
-    const FamilyTraits &traits = familyTraits(family);
-    DesignRequest base;
-    base.family = family;
-    if (const auto current = fields.number(5)) {
-        if (!inside(*current, kMinCurrentA, kMaxCurrentA))
-            return;
-        base.dischargeCurrentA = *current;
-    }
-    // A tolerance field, a fraction, as the percentage the engine takes; false outside.
-    const auto tolerance = [&fields](std::size_t index, std::optional<double> &percent) {
-        const std::optional<double> fraction = fields.number(index);
-        if (fraction && !inside(*fraction, 0.0, kMaxTolerance))
-            return false;
-        if (fraction)
-            percent = 100.0 * *fraction;
-        return true;
-    };
-    if (!tolerance(8, base.rtTolerancePercent) || !tolerance(9, base.ctTolerancePercent))
-        return;
-    const auto lowest = fields.number(10);
-    const auto highest = fields.number(11);
-    if (lowest && highest) {
-        if (!inside(*lowest, kMinCurrentA, kMaxCurrentA)
-            || !inside(*highest, *lowest, kMaxCurrentA))
-            return;
-        base.dischargeCurrentRange = CurrentRange { *lowest, *highest };
-    }
-
-    const auto frequencyHz = fields.number(1);
-    const auto dutyPercent = fields.number(2);
-    if (frequencyHz && dutyPercent && inside(*frequencyHz, kMinFrequencyHz, traits.maxFrequencyHz)
-        && *dutyPercent > 0.0 && *dutyPercent < traits.maxDutyPercent) {
-        DesignRequest design = base;
-        design.frequencyHz = *frequencyHz;
-        design.dutyPercent = *dutyPercent;
-        // Small series only, as for the search above.
-        const std::optional<ESeries> series = parseSeries(fields.word(6));
-        const double count = fields.number(7).value_or(1.0);
-        if (series && (*series == ESeries::E6 || *series == ESeries::E12) && count >= 1.0
-            && count <= kMaxRankedPairs) {
-            design.rtSeries = design.ctSeries = series;
-            design.pairCount = int(count);
-        }
-        evaluation(design);
-    }
-    const auto rtOhm = fields.number(3);
-    const auto ctFarad = fields.number(4);
-    if (rtOhm && ctFarad && inside(*rtOhm, kMinRtOhm, kMaxRtOhm)
-        && inside(*ctFarad, kMinCtFarad, kMaxCtFarad)) {
-        DesignRequest given = base;
-        given.mode = DesignMode::Parts;
-        given.rtOhm = *rtOhm;
-        given.ctFarad = *ctFarad;
-        evaluation(given);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -536,7 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (count >= 1.0 && count <= kMaxRankedPairs)
             standardPairs({ *family, *frequencyHz, *dutyPercent, currentA }, *series, int(count));
     }
-    evaluations(*family, fields);
+    tamberlo::fuzz::checkEvaluations(*family, fields);
     if (rtOhm && ctFarad) {
         const double lowest = fields.number(10).value_or(currentA);
         const double highest = fields.number(11).value_or(currentA);
