@@ -10,9 +10,6 @@ namespace {
 // ln(2.2 / 3.8): the voltage across RT falls from 3.8 V to 2.2 V while CT charges.
 constexpr double kLnChargeRatio = -0.5465437063680699;
 
-// Any CT reads RT's duty cycle; 1 nF keeps RT * CT far inside a double's range.
-constexpr double kProbeCtFarad = 1e-9;
-
 } // namespace
 
 TimingParts computeTiming(double frequencyHz, double dutyPercent, Family family) noexcept

@@ -5,11 +5,15 @@
 
 namespace tamberlo {
 
-// The voltage across RT at the ends of CT's swing, the 5 V reference less the thresholds
-// 1.2 V and 2.8 V: it falls from the high to the low one while RT charges CT, and climbs back
-// while the chip's current sink discharges it.
+// The voltage across RT swings between these two while CT runs between the oscillator's
+// thresholds of 1.2 V and 2.8 V below the 5 V reference: it falls from the high one to the
+// low one while CT charges, and RT stalls the oscillator at or below kRtVoltageHigh / k.
 inline constexpr double kRtVoltageHigh = 3.8;
 inline constexpr double kRtVoltageLow = 2.2;
+
+// Any CT serves to read what an RT does: the duty cycle does not depend on CT, and the
+// frequency times CT is the same for every CT.
+inline constexpr double kProbeCtFarad = 1e-9;
 
 // Timing parts of the UC384x oscillator. Either value may be NaN or infinite where the
 // inputs admit no real oscillator: the model checks no input.
