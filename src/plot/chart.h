@@ -45,6 +45,9 @@ struct ChartData {
     double ctFarad = 0.0;
     bool fromParts = false; // the parts were given, and the frequency and duty follow
     std::string seriesName; // "E24" where standardPairs come from a series
+    // The capacitors' series where it is not the resistors' ("E12" beside E96); empty where
+    // both parts come from seriesName.
+    std::string ctSeriesName;
     std::vector<ChartPair> standardPairs; // best first
     std::optional<WorstCaseBox> worstCase;
     // Where the discharge current spreads from part to part: the stall resistance at the

@@ -109,14 +109,15 @@ std::vector<LinearTick> linearTicks(
     double low, double high, double pixels, const std::function<double(const LinearTick &)> &extent)
 {
     const double span = high - low;
-    if (!(span > 0.0) || !(pixels > 0.0))
+    if (!(span > 0.0) || !std::isfinite(span) || !(pixels > 0.0))
         return {};
     // From a step of about a tenth of the span upwards, the first whose labels keep clear.
     int exponent = int(std::floor(std::log10(span))) - 2;
     for (int attempt = 0; attempt < 12; ++attempt, ++exponent) {
         for (int multiple : { 1, 2, 5 }) {
             const double step = multiple * std::pow(10.0, exponent);
-            if (span / step > 10.0)
+            // At most ten steps, and multiples that a long long holds.
+            if (span / step > 10.0 || !(std::abs(low / step) < 1e15))
                 continue;
             std::vector<LinearTick> ticks;
             for (auto k = static_cast<long long>(std::ceil(low / step - 1e-9));

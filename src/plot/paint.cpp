@@ -97,9 +97,12 @@ private:
 QString bestPairText(const ChartData &data)
 {
     const ChartPair &best = data.standardPairs.front();
+    QString series = QString::fromStdString(data.seriesName);
+    if (!data.ctSeriesName.empty() && data.ctSeriesName != data.seriesName)
+        series += QLatin1Char('/') + QString::fromStdString(data.ctSeriesName);
     return QStringLiteral("best %1 pair: %2, %3 give %4, %5")
-        .arg(QString::fromStdString(data.seriesName), quantityText(best.rtOhm, Unit::Ohm),
-            quantityText(best.ctFarad, Unit::Farad), quantityText(best.frequencyHz, Unit::Hertz),
+        .arg(series, quantityText(best.rtOhm, Unit::Ohm), quantityText(best.ctFarad, Unit::Farad),
+            quantityText(best.frequencyHz, Unit::Hertz),
             quantityText(best.dutyPercent, Unit::Percent));
 }
 

@@ -83,7 +83,8 @@ std::vector<CurveLabel> drawCapacitorCurves(
             drawFrequencyCurve(painter, data, layout, ct);
             addLabel(labels, labelHeight(data, layout, ct, 8),
                 quantityText(ct, Unit::Farad) + QLatin1Char(' ')
-                    + QString::fromStdString(data.seriesName),
+                    + QString::fromStdString(
+                        data.ctSeriesName.empty() ? data.seriesName : data.ctSeriesName),
                 false);
         }
     }
