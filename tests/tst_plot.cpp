@@ -305,6 +305,8 @@ private slots:
     void stallLabelNamesItsCurrents();
     void tickLabelsFromDigits_data();
     void tickLabelsFromDigits();
+    void seriesNamedForEachPart_data();
+    void seriesNamedForEachPart();
     void writeReplacesTheFile_data();
     void writeReplacesTheFile();
     void unwritablePathLeavesNothing_data();
@@ -1177,6 +1179,41 @@ void tst_Plot::tickLabelsFromDigits()
     QFETCH(int, unit);
     QFETCH(QString, label);
     QCOMPARE(decimalLabel(digits, exponent, tamberlo::Unit(unit)), label);
+}
+
+// The legend names the series of both parts, and the best pair's capacitor curve the
+// capacitor's series.
+void tst_Plot::seriesNamedForEachPart_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QString>("legend");
+    QTest::addColumn<QString>("curve");
+    ChartData e24 = chartOf(designRows()[0].design);
+    e24.seriesName = "E24";
+    e24.standardPairs = { pairOf(e24, 750.0, 13e-9) };
+    ChartData mixed = chartOf(designRows()[0].design);
+    mixed.seriesName = "E96";
+    mixed.ctSeriesName = "E12";
+    mixed.standardPairs = { pairOf(mixed, 698.0, 12e-9) };
+    ChartData same = mixed;
+    same.ctSeriesName = "E96";
+    QTest::newRow("one series") << e24 << "best E24 pair: 750.0 Ω, 13.00 nF"
+                                << "13.00 nF E24";
+    QTest::newRow("E96 resistors, E12 capacitors")
+        << mixed << "best E96/E12 pair: 698.0 Ω, 12.00 nF"
+        << "12.00 nF E12";
+    QTest::newRow("both named the same") << same << "best E96 pair: 698.0 Ω, 12.00 nF"
+                                         << "12.00 nF E96";
+}
+
+void tst_Plot::seriesNamedForEachPart()
+{
+    QFETCH(ChartData, data);
+    QFETCH(QString, legend);
+    QFETCH(QString, curve);
+    const QString text = svgTextOf(renderChart(data, ChartFormat::Svg));
+    QVERIFY2(text.contains(withoutSpaces(legend)), qPrintable(legend));
+    QVERIFY2(text.contains(withoutSpaces(curve)), qPrintable(curve));
 }
 
 void tst_Plot::writeReplacesTheFile_data()
