@@ -3,9 +3,11 @@
 // design's RT, frequency and duty cycle, and the curves where the oscillator's equations put
 // them. The oscillator comes from the tests' oracle, worked out from the circuit, not from
 // the engine; the colours that the pixels are looked for in come from the chart's style.
+#include "chartpixels.h"
 #include "oracle/oscillator.h"
 #include "plot/chart.h"
 #include "plot/style.h"
+#include "plot/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +19,14 @@
 #include <QLocale>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -32,6 +36,7 @@
 
 using tamberlo::Family;
 using namespace tamberlo::plot;
+using namespace chartpixels;
 
 Q_DECLARE_METATYPE(tamberlo::plot::ChartData)
 Q_DECLARE_METATYPE(tamberlo::plot::ChartFormat)
@@ -49,67 +54,6 @@ double modelDuty(Family family, double k, double rt)
 {
     // The duty cycle depends on RT alone; any CT gives it.
     return oracle::operatingPoint(rt, 10e-9, family == Family::UC3844, k).dutyPercent;
-}
-
-// How much of a colour a pixel carries over the white background, 0 to 1, or -1 where the
-// pixel is some other colour.
-double coverage(QRgb pixel, QRgb colour)
-{
-    const double target[3]
-        = { double((colour >> 16) & 0xff), double((colour >> 8) & 0xff), double(colour & 0xff) };
-    const double seen[3] = { double(qRed(pixel)), double(qGreen(pixel)), double(qBlue(pixel)) };
-    double along = 0.0;
-    double norm = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        along += (255.0 - seen[i]) * (255.0 - target[i]);
-        norm += (255.0 - target[i]) * (255.0 - target[i]);
-    }
-    const double alpha = along / norm;
-    double residual = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        const double expected = 255.0 - alpha * (255.0 - target[i]);
-        residual = std::max(residual, std::abs(expected - seen[i]));
-    }
-    return residual <= 24.0 ? alpha : -1.0;
-}
-
-// The centre of the pixels that are (nearly) all of a colour, within a window.
-std::optional<QPointF> centreOf(
-    const QImage &image, const QPointF &around, double reach, QRgb colour, double minimum = 0.9)
-{
-    double sx = 0.0;
-    double sy = 0.0;
-    int n = 0;
-    for (int y = int(around.y() - reach); y <= int(around.y() + reach); ++y)
-        for (int x = int(around.x() - reach); x <= int(around.x() + reach); ++x)
-            if (image.valid(x, y) && coverage(image.pixel(x, y), colour) >= minimum) {
-                // Pixel centres lie half a pixel inside their corner.
-                sx += x + 0.5;
-                sy += y + 0.5;
-                ++n;
-            }
-    if (n == 0)
-        return std::nullopt;
-    return QPointF(sx / n, sy / n);
-}
-
-// The rows of one pixel column, within a panel, where a curve of a colour is drawn.
-std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, QRgb colour)
-{
-    std::vector<int> rows;
-    for (int y = int(panel.top()) + 2; y < int(panel.bottom()) - 1; ++y)
-        if (coverage(image.pixel(int(x), y), colour) >= 0.5)
-            rows.push_back(y);
-    return rows;
-}
-
-// True where one of the rows lies within a few pixels of where the curve should cross.
-bool hasRowNear(const std::vector<int> &rows, double y, double tolerance = 2.5)
-{
-    for (int row : rows)
-        if (std::abs(row + 0.5 - y) <= tolerance)
-            return true;
-    return false;
 }
 
 struct Design {
@@ -144,6 +88,85 @@ ChartPair pairOf(const ChartData &data, double rt, double ct)
         modelDuty(data.family, data.dischargeCurrentA, rt) };
 }
 
+// The worst case over the tolerances of a pair at the chart's current, from the oracle: the
+// extremes over the corners of RT and CT.
+WorstCaseBox boxOf(
+    const ChartData &data, double rt, double ct, double rtTolerance, double ctTolerance)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    WorstCaseBox box { rt * (1.0 - rtTolerance), rt * (1.0 + rtTolerance), inf, -inf, inf, -inf };
+    for (double r : { box.rtMinOhm, box.rtMaxOhm }) {
+        const double duty = modelDuty(data.family, data.dischargeCurrentA, r);
+        box.dutyMinPercent = std::min(box.dutyMinPercent, duty);
+        box.dutyMaxPercent = std::max(box.dutyMaxPercent, duty);
+        for (double c : { ct * (1.0 - ctTolerance), ct * (1.0 + ctTolerance) }) {
+            const double f = modelFrequency(data.family, data.dischargeCurrentA, r, c);
+            box.frequencyMinHz = std::min(box.frequencyMinHz, f);
+            box.frequencyMaxHz = std::max(box.frequencyMaxHz, f);
+        }
+    }
+    return box;
+}
+
+// A design worked out by the oracle for a discharge current other than the family's.
+ChartData chartAtCurrent(Family family, double frequencyHz, double dutyPercent, double current)
+{
+    const oracle::Parts parts
+        = oracle::design(frequencyHz, dutyPercent, family == Family::UC3844, current);
+    ChartData data;
+    data.family = family;
+    data.dischargeCurrentA = current;
+    data.frequencyHz = frequencyHz;
+    data.dutyPercent = dutyPercent;
+    data.rtOhm = parts.rtOhm;
+    data.ctFarad = parts.ctFarad;
+    return data;
+}
+
+// The stall's spread for discharge currents from lowA to highA: 3.8 V over each.
+ChartData::OhmRange stallSpreadOf(double lowA, double highA)
+{
+    return { oracle::stallResistanceOhm(highA), oracle::stallResistanceOhm(lowA) };
+}
+
+// The text of an SVG, every element's after the other, without white space: what a wrapped
+// paragraph holds wherever its lines break.
+QString svgTextOf(const QByteArray &svg)
+{
+    QXmlStreamReader xml(svg);
+    QString text;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            text += xml.readElementText();
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// How many rows of a column inside a panel show a tint over the background, the colour
+// that the tint laid over white makes, to a few steps of each channel.
+int tintedRows(const QImage &image, double x, const QRectF &panel, const Tint &tint)
+{
+    const auto blend = [&](int channel) {
+        return 255.0 + (channel - 255.0) * tint.alpha / 255.0;
+    };
+    const double expected[3]
+        = { blend(qRed(tint.colour)), blend(qGreen(tint.colour)), blend(qBlue(tint.colour)) };
+    int rows = 0;
+    for (int y = int(panel.top()) + 1; y < int(panel.bottom()); ++y) {
+        const QRgb pixel = image.pixel(int(x), y);
+        rows += std::abs(qRed(pixel) - expected[0]) <= 4.0
+                && std::abs(qGreen(pixel) - expected[1]) <= 4.0
+                && std::abs(qBlue(pixel) - expected[2]) <= 4.0
+            ? 1
+            : 0;
+    }
+    return rows;
+}
+
 // Designs from the worked examples (RT and CT to ten digits), each with the capacitor steps
 // its chart draws around its CT.
 struct Row {
@@ -175,24 +198,6 @@ const std::vector<Row> &designRows()
 
 // A design whose CT is a step itself: the steps on either side, and the design's own.
 const Design kOnAStep { Family::UC3842, 0.0, 0.0, 1000.0, 10e-9 };
-
-QImage pixelsOf(const QByteArray &bytes, ChartFormat format)
-{
-    if (format == ChartFormat::Png)
-        return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
-    QProcess rsvg;
-    rsvg.start(QStringLiteral("rsvg-convert"),
-        { QStringLiteral("--format=png"), QStringLiteral("--width=%1").arg(kChartWidth),
-            QStringLiteral("--height=%1").arg(kChartHeight) });
-    if (!rsvg.waitForStarted())
-        return {};
-    rsvg.write(bytes);
-    rsvg.closeWriteChannel();
-    if (!rsvg.waitForFinished(60000) || rsvg.exitCode() != 0)
-        return {};
-    return QImage::fromData(rsvg.readAllStandardOutput(), "PNG")
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 // tamberlo-calc as a script runs it.
 struct Run {
@@ -288,6 +293,20 @@ private slots:
     void svgIsXmlWithRealText();
     void sameDataSameBytes_data();
     void sameDataSameBytes();
+    void frequencyAxisEndsNearTheFamilyMaximum_data();
+    void frequencyAxisEndsNearTheFamilyMaximum();
+    void detailEnlargesTheWorstCase_data();
+    void detailEnlargesTheWorstCase();
+    void recommendedRtIsTinted_data();
+    void recommendedRtIsTinted();
+    void notesStandBelowThePanels_data();
+    void notesStandBelowThePanels();
+    void stallLabelNamesItsCurrents_data();
+    void stallLabelNamesItsCurrents();
+    void tickLabelsFromDigits_data();
+    void tickLabelsFromDigits();
+    void seriesNamedForEachPart_data();
+    void seriesNamedForEachPart();
     void writeReplacesTheFile_data();
     void writeReplacesTheFile();
     void unwritablePathLeavesNothing_data();
@@ -439,20 +458,27 @@ void tst_Plot::pictureShowsTheDesign()
     QVERIFY(markD);
     QVERIFY(QLineF(*markD, expectedD).length() <= 1.0);
 
-    // The curves, at RTs clear of the mark and of the labels at the right end.
+    // The curves inside the panel, at RTs clear of the mark and of the labels at the right
+    // end, and not under the family maximum's label above its line at the right.
     const double k = nominalCurrent(design.family);
     const double stall = oracle::stallResistanceOhm(k);
+    const double maximumY = yf(design.family == Family::UC3844 ? 250e3 : 500e3);
+    const auto visible = [&](double rt, double f) {
+        const bool underLabel
+            = x(rt) > fp.right() - 240 && yf(f) > maximumY - 22 && yf(f) < maximumY;
+        return f > layout.frequencyMinHz && f < layout.frequencyMaxHz && !underLabel;
+    };
     for (double rt : { 1.02 * stall, 1.25 * stall, 1.6 * design.rtOhm, 2.2 * design.rtOhm }) {
         if (std::abs(x(rt) - expectedF.x()) < 12 || x(rt) > fp.right() - 120)
             continue;
         const double f = modelFrequency(design.family, k, rt, design.ctFarad);
-        if (f > layout.frequencyMinHz) {
+        if (visible(rt, f)) {
             QVERIFY2(hasRowNear(rowsOf(image, x(rt), fp, kDesignCurveColour), yf(f)),
                 qPrintable(QStringLiteral("design's CT at RT %1").arg(rt)));
         }
         for (double ct : steps) {
             const double fs = modelFrequency(design.family, k, rt, ct);
-            if (fs > layout.frequencyMinHz && fs < layout.frequencyMaxHz)
+            if (visible(rt, fs))
                 QVERIFY2(hasRowNear(rowsOf(image, x(rt), fp, kStepCurveColour), yf(fs)),
                     qPrintable(QStringLiteral("CT %1 at RT %2").arg(ct).arg(rt)));
         }
@@ -693,20 +719,501 @@ void tst_Plot::svgIsXmlWithRealText()
 
 void tst_Plot::sameDataSameBytes_data()
 {
+    QTest::addColumn<ChartData>("data");
     QTest::addColumn<ChartFormat>("format");
-    QTest::newRow("png") << ChartFormat::Png;
-    QTest::newRow("svg") << ChartFormat::Svg;
+    ChartData e12 = chartOf(designRows()[4].design);
+    e12.seriesName = "E12";
+    e12.standardPairs = { pairOf(e12, 560.0, 18e-9) };
+    // Everything a chart can hold: the detail, the bands, the stall's spread and notes.
+    ChartData full = chartOf(designRows()[1].design);
+    full.seriesName = "E96";
+    full.standardPairs = { pairOf(full, 34.8e3, 0.523e-9), pairOf(full, 35.7e3, 0.511e-9) };
+    full.worstCase = boxOf(full, 34.8e3, 0.523e-9, 0.01, 0.05);
+    full.stallSpread = stallSpreadOf(7.8e-3, 8.8e-3);
+    full.recommendedRt = ChartData::OhmRange { 5e3, 100e3 };
+    full.notes = { "CT 513.4 pF lies below the recommended 1 nF.",
+        "The worst-case duty cycle exceeds the 99.00 % asked for." };
+    for (ChartFormat format : { ChartFormat::Png, ChartFormat::Svg }) {
+        const char *name = format == ChartFormat::Png ? "png" : "svg";
+        QTest::addRow("3844 E12, %s", name) << e12 << format;
+        QTest::addRow("3842 at 99 %% with everything, %s", name) << full << format;
+    }
 }
 
 void tst_Plot::sameDataSameBytes()
 {
+    QFETCH(ChartData, data);
     QFETCH(ChartFormat, format);
-    ChartData data = chartOf(designRows()[4].design);
-    data.seriesName = "E12";
-    data.standardPairs = { pairOf(data, 560.0, 18e-9) };
     const QByteArray first = renderChart(data, format);
     QVERIFY(!first.isEmpty());
     QCOMPARE(renderChart(data, format), first);
+}
+
+// The frequency axis ends a little above the family's highest frequency, whatever the curves
+// of the small capacitors would reach; they leave the panel at its top. Read from the
+// pixels: the decade lines give the axis' scale, the family maximum's line its place.
+void tst_Plot::frequencyAxisEndsNearTheFamilyMaximum_data()
+{
+    QTest::addColumn<ChartData>("data");
+    for (const Row &row : designRows())
+        QTest::newRow(row.name) << chartOf(row.design);
+    ChartData fast = chartOf({ Family::UC3844, 0.0, 0.0, 1e3, 100e-12 });
+    fast.fromParts = true;
+    fast.frequencyHz = modelFrequency(Family::UC3844, oracle::kNominalCurrent3844, 1e3, 100e-12);
+    fast.dutyPercent = modelDuty(Family::UC3844, oracle::kNominalCurrent3844, 1e3);
+    QTest::newRow("3844 parts above the family's maximum") << fast;
+}
+
+void tst_Plot::frequencyAxisEndsNearTheFamilyMaximum()
+{
+    QFETCH(ChartData, data);
+    const ChartLayout layout = chartLayout(data);
+    const QImage image = pixelsOf(renderChart(data, ChartFormat::Png), ChartFormat::Png);
+    const QRectF &fp = layout.frequencyPanel;
+    const double maximum = data.family == Family::UC3844 ? 250e3 : 500e3;
+
+    // A column left of the stall holds only the grid's lines and the maximum's dashes: a
+    // decade's line and the line at twice it give the axis' scale.
+    std::vector<int> decades;
+    std::vector<int> limit;
+    for (int y = int(fp.top()) + 1; y < int(fp.bottom()); ++y) {
+        if (coverage(image.pixel(int(fp.left()) + 4, y), kDecadeGridColour) >= 0.9)
+            decades.push_back(y);
+        for (int x = int(fp.left()) + 2; x < int(fp.left()) + 12; ++x)
+            if (coverage(image.pixel(x, y), kLimitColour) >= 0.5) {
+                limit.push_back(y);
+                break;
+            }
+    }
+    QVERIFY(!decades.empty());
+    QVERIFY(!limit.empty());
+    // From a decade's line to the next line at 2 above it.
+    int twice = -1;
+    for (int y = decades.back() - 1; y > int(fp.top()) && twice < 0; --y)
+        if (coverage(image.pixel(int(fp.left()) + 4, y), kLabelledGridColour) >= 0.9)
+            twice = y;
+    QVERIFY(twice > 0);
+    const double perDecade = (decades.back() - twice) / std::log10(2.0);
+    const double limitY = (limit.front() + limit.back() + 1) / 2.0;
+    QVERIFY2(std::abs(limitY - layout.yFrequency(maximum)) <= 1.5,
+        qPrintable(QStringLiteral("maximum's line at %1").arg(limitY)));
+    const double top = maximum * std::pow(10.0, (limitY - fp.top()) / perDecade);
+    const double highest = std::max(maximum, data.frequencyHz);
+    QVERIFY2(top > 1.1 * highest && top < 2.2 * highest,
+        qPrintable(QStringLiteral("axis top at %1 Hz").arg(top)));
+
+    // The smallest capacitor's curve is cut at the top where it rises beyond it, and nothing
+    // of any curve stands above the panel.
+    const auto curvePixels = [&](int y) {
+        int n = 0;
+        for (int x = int(fp.left()) + 1; x < int(fp.right()); ++x)
+            for (QRgb colour : { kStepCurveColour, kDesignCurveColour })
+                n += coverage(image.pixel(x, y), colour) >= 0.5 ? 1 : 0;
+        return n;
+    };
+    for (int y = int(fp.top()) - 6; y < int(fp.top()); ++y)
+        QCOMPARE(curvePixels(y), 0);
+    double peak = 0.0;
+    for (double rt = layout.rtMinOhm; rt < layout.rtMaxOhm; rt *= 1.01)
+        peak = std::max(peak,
+            modelFrequency(data.family, data.dischargeCurrentA, rt, layout.ctStepsFarad.front()));
+    if (peak > 1.1 * layout.frequencyMaxHz)
+        QVERIFY(curvePixels(int(fp.top()) + 1) + curvePixels(int(fp.top()) + 2) > 0);
+}
+
+// The detail enlarges the design's neighbourhood: the worst-case box stands large and
+// outlined, wider than any mark, beside the design and the best pair, in both panels.
+void tst_Plot::detailEnlargesTheWorstCase_data()
+{
+    QTest::addColumn<ChartData>("data");
+
+    ChartData e96 = chartOf(designRows()[0].design);
+    e96.seriesName = "E96";
+    e96.standardPairs
+        = { pairOf(e96, 715.0, 12.7e-9), pairOf(e96, 732.0, 12.4e-9), pairOf(e96, 698.0, 13e-9) };
+    ChartData onePercent = e96;
+    onePercent.worstCase = boxOf(e96, 715.0, 12.7e-9, 0.01, 0.01);
+    // The README's design: 1 % resistors, 5 % capacitors and 7.8 to 8.8 mA.
+    ChartData readme = e96;
+    readme.worstCase = WorstCaseBox { 707.9, 722.1, 88.00e3, 111.2e3, 45.40, 52.92 };
+    readme.stallSpread = stallSpreadOf(7.8e-3, 8.8e-3);
+
+    ChartData fast = chartOf(designRows()[5].design);
+    fast.seriesName = "E96";
+    // A pair far from the design stays out of the detail: it would shrink the box.
+    fast.standardPairs = { pairOf(fast, 1470.0, 1.96e-9), pairOf(fast, 1500.0, 2e-9),
+        pairOf(fast, 1000.0, 2.7e-9) };
+    fast.worstCase = boxOf(fast, 1470.0, 1.96e-9, 0.01, 0.01);
+
+    ChartData nearHalf = chartOf(designRows()[6].design);
+    nearHalf.seriesName = "E96";
+    nearHalf.standardPairs = { pairOf(nearHalf, 14.7e3, 0.604e-9) };
+    nearHalf.worstCase = boxOf(nearHalf, 14.7e3, 0.604e-9, 0.01, 0.01);
+
+    ChartData parts = chartOf({ Family::UC3842, 0.0, 0.0, 10e3, 3.3e-9 });
+    parts.fromParts = true;
+    parts.frequencyHz = modelFrequency(Family::UC3842, oracle::kNominalCurrent3842, 10e3, 3.3e-9);
+    parts.dutyPercent = modelDuty(Family::UC3842, oracle::kNominalCurrent3842, 10e3);
+    parts.worstCase = boxOf(parts, 10e3, 3.3e-9, 0.01, 0.01);
+
+    QTest::newRow("3842 100 kHz 50 %, E96 at 1 % and 1 %") << onePercent;
+    QTest::newRow("3842 100 kHz 50 %, E96 at 1 % and 5 %, 7.8 to 8.8 mA") << readme;
+    QTest::newRow("3844 250 kHz 40 %, E96 at 1 % and 1 %") << fast;
+    QTest::newRow("3844 100 kHz 49 %, E96 at 1 % and 1 %") << nearHalf;
+    QTest::newRow("3842 given parts at 1 % and 1 %") << parts;
+}
+
+void tst_Plot::detailEnlargesTheWorstCase()
+{
+    QFETCH(ChartData, data);
+    const ChartLayout layout = chartLayout(data);
+    QVERIFY(layout.detail);
+    const ChartDetail &detail = *layout.detail;
+    const QImage image = pixelsOf(renderChart(data, ChartFormat::Png), ChartFormat::Png);
+    const WorstCaseBox &box = *data.worstCase;
+
+    // Linear axes, in the test's own arithmetic from the detail's ends.
+    const auto along = [](double value, double low, double high, double from, double to) {
+        return from + (to - from) * (value - low) / (high - low);
+    };
+    const QRectF &fp = detail.frequencyPanel;
+    const QRectF &dp = detail.dutyPanel;
+    const auto x = [&](double rt) {
+        return along(rt, detail.rtLowOhm, detail.rtHighOhm, fp.left(), fp.right());
+    };
+    const auto yf = [&](double f) {
+        return along(f, detail.frequencyLowHz, detail.frequencyHighHz, fp.bottom(), fp.top());
+    };
+    const auto yd = [&](double d) {
+        return along(d, detail.dutyLowPercent, detail.dutyHighPercent, dp.bottom(), dp.top());
+    };
+    // The detail stands beside the overview, clear of it.
+    QVERIFY(fp.left() > layout.frequencyPanel.right() + 20);
+    QVERIFY(dp.left() > layout.dutyPanel.right() + 20);
+
+    const QPointF design[2]
+        = { { x(data.rtOhm), yf(data.frequencyHz) }, { x(data.rtOhm), yd(data.dutyPercent) } };
+    const QRectF boxes[2] = { QRectF(QPointF(x(box.rtMinOhm), yf(box.frequencyMaxHz)),
+                                  QPointF(x(box.rtMaxOhm), yf(box.frequencyMinHz))),
+        QRectF(QPointF(x(box.rtMinOhm), yd(box.dutyMaxPercent)),
+            QPointF(x(box.rtMaxOhm), yd(box.dutyMinPercent))) };
+    const QRectF panels[2] = { fp, dp };
+    const double overviewWidth = layout.x(box.rtMaxOhm) - layout.x(box.rtMinOhm);
+    for (int panel = 0; panel < 2; ++panel) {
+        const QRectF &r = boxes[panel];
+        QVERIFY(panels[panel].contains(r));
+        QVERIFY(panels[panel].contains(design[panel]));
+        // Wider than the marks, and several times wider than in the overview.
+        QVERIFY2(r.width() >= 24.0, qPrintable(QStringLiteral("box %1 wide").arg(r.width())));
+        QVERIFY(r.width() >= 3.0 * overviewWidth);
+        if (panel == 0)
+            QVERIFY2(r.height() >= 24.0, qPrintable(QStringLiteral("box %1 high").arg(r.height())));
+        // The outline at each edge's middle, unless the design's ring on top covers it.
+        int edges = 0;
+        const QPointF middles[4]
+            = { QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()),
+                  QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()) };
+        for (int i = 0; i < 4; ++i) {
+            if (QLineF(middles[i], design[panel]).length() < 10.0)
+                continue;
+            ++edges;
+            bool seen = false;
+            for (int d = -2; d <= 2; ++d) {
+                const QPoint at = i < 2 ? QPoint(int(middles[i].x()), int(middles[i].y()) + d)
+                                        : QPoint(int(middles[i].x()) + d, int(middles[i].y()));
+                seen = seen || coverage(image.pixel(at), kWorstCaseColour) >= 0.6;
+            }
+            QVERIFY2(seen,
+                qPrintable(QStringLiteral("edge at %1,%2 of panel %3")
+                               .arg(middles[i].x())
+                               .arg(middles[i].y())
+                               .arg(panel)));
+        }
+        QVERIFY(edges >= 3);
+        // The design's ring where the axes put it.
+        const std::optional<QPointF> ring = centreOf(image, design[panel], 12, kDesignMarkColour);
+        QVERIFY(ring);
+        QVERIFY(QLineF(*ring, design[panel]).length() <= 1.0);
+    }
+    if (!data.standardPairs.empty()) {
+        // The best pair's square, apart from the design's ring.
+        const ChartPair &best = data.standardPairs.front();
+        const QPointF square(x(best.rtOhm), yf(best.frequencyHz));
+        QVERIFY(QLineF(square, design[0]).length() >= 16.0);
+        const std::optional<QPointF> mark = centreOf(image, square, 12, kBestPairColour);
+        QVERIFY(mark);
+        QVERIFY(QLineF(*mark, square).length() <= 1.0);
+    }
+}
+
+// The recommended RTs are tinted in both panels where the RT axis reaches them, and in the
+// detail; nowhere else, and nowhere on a chart whose axis does not reach them.
+void tst_Plot::recommendedRtIsTinted_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<bool>("shown");
+    const auto recommended = [](ChartData data) {
+        data.recommendedRt = ChartData::OhmRange { 5e3, 100e3 };
+        return data;
+    };
+    ChartData detail = recommended(chartOf(designRows()[1].design));
+    detail.seriesName = "E96";
+    detail.standardPairs = { pairOf(detail, 34.8e3, 0.523e-9) };
+    detail.worstCase = boxOf(detail, 34.8e3, 0.523e-9, 0.01, 0.05);
+    QTest::newRow("3842 100 kHz 99 %: the band within the axis")
+        << recommended(chartOf(designRows()[1].design)) << true;
+    QTest::newRow("3844 100 kHz 49 %: the band to the axis' end")
+        << recommended(chartOf(designRows()[6].design)) << true;
+    QTest::newRow("3844 250 kHz 40 %: a sliver at the axis' end")
+        << recommended(chartOf(designRows()[5].design)) << true;
+    QTest::newRow("3842 100 kHz 99 % with the detail") << detail << true;
+    QTest::newRow("3842 100 kHz 50 %: the axis ends below the band")
+        << recommended(chartOf(designRows()[0].design)) << false;
+}
+
+void tst_Plot::recommendedRtIsTinted()
+{
+    QFETCH(ChartData, data);
+    QFETCH(bool, shown);
+    const ChartLayout layout = chartLayout(data);
+    const QByteArray png = renderChart(data, ChartFormat::Png);
+    const QImage image = pixelsOf(png, ChartFormat::Png);
+    const double low = std::max(5e3, layout.rtMinOhm);
+    const double high = std::min(100e3, layout.rtMaxOhm);
+    QCOMPARE(high > low, shown);
+    for (const QRectF &panel : { layout.frequencyPanel, layout.dutyPanel }) {
+        if (shown) {
+            QVERIFY(tintedRows(image, layout.x(std::sqrt(low * high)), panel, kRecommendedTint)
+                > panel.height() / 2);
+            // Beside the band, off the grid's lines at 4 kΩ and 200 kΩ.
+            if (0.85 * 5e3 > layout.rtMinOhm)
+                QCOMPARE(tintedRows(image, layout.x(0.85 * 5e3), panel, kRecommendedTint), 0);
+            if (1.25 * 100e3 < layout.rtMaxOhm)
+                QCOMPARE(tintedRows(image, layout.x(1.25 * 100e3), panel, kRecommendedTint), 0);
+        } else {
+            for (int i = 1; i < 10; ++i)
+                QCOMPARE(tintedRows(
+                             image, panel.left() + panel.width() * i / 10, panel, kRecommendedTint),
+                    0);
+        }
+    }
+    if (layout.detail) {
+        // The detail lies inside the band here: tinted at its sides, beside the box.
+        const ChartDetail &detail = *layout.detail;
+        QVERIFY(detail.rtLowOhm > 5e3 && detail.rtHighOhm < 100e3);
+        for (const QRectF &panel : { detail.frequencyPanel, detail.dutyPanel }) {
+            int most = 0;
+            for (double x :
+                { panel.left() + 3, panel.left() + 5, panel.right() - 5, panel.right() - 3 })
+                most = std::max(most, tintedRows(image, x, panel, kRecommendedTint));
+            QVERIFY(most > panel.height() / 2);
+        }
+    }
+    const QString label = withoutSpaces(QString::fromUtf8("recommended RT 5 kΩ to 100 kΩ"));
+    QCOMPARE(svgTextOf(renderChart(data, ChartFormat::Svg)).contains(label), shown);
+}
+
+// The notes stand in full below the panels and their axes, which make room for them; the
+// marks stay where the axes put them. Where there are more than the chart has room for, the
+// first ones stand and a line counts the rest.
+void tst_Plot::notesStandBelowThePanels_data()
+{
+    QTest::addColumn<QStringList>("notes");
+    const QString longNote = QStringLiteral(
+        "RT 722.9 Ω lies below the recommended 5 kΩ: less than the recommended minimum may "
+        "result in frequency drift over temperature, part tolerances or process variations; "
+        "for the same output the UC3844/45 needs RT 1.473 kΩ and CT 1.988 nF, and its output "
+        "runs at half its oscillator's frequency.");
+    QTest::newRow("one note") << QStringList { QStringLiteral("CT 513.4 pF lies below 1 nF.") };
+    QTest::newRow("three notes, one wrapped")
+        << QStringList { QStringLiteral("The worst-case duty cycle 52.92 % exceeds 50 %."),
+               longNote, QStringLiteral("A hint.") };
+    QTest::newRow("a word wider than the line") << QStringList { QString(400, QLatin1Char('x')) };
+    QTest::newRow("a line break inside a note")
+        << QStringList { QStringLiteral("first line\nsecond line") };
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QStringLiteral("Note %1. ").arg(i) + longNote;
+    QTest::newRow("more than there is room for") << many;
+}
+
+void tst_Plot::notesStandBelowThePanels()
+{
+    QFETCH(QStringList, notes);
+    ChartData data = chartOf(designRows()[0].design);
+    data.seriesName = "E24";
+    data.standardPairs = { pairOf(data, 750.0, 13e-9), pairOf(data, 680.0, 15e-9) };
+    data.worstCase = WorstCaseBox { 712.5, 787.5, 90.1e3, 104.9e3, 47.4, 52.3 };
+    for (const QString &note : notes)
+        data.notes.push_back(note.toStdString());
+    const ChartLayout layout = chartLayout(data);
+    const QRectF &area = layout.notesArea;
+    QVERIFY(!area.isEmpty());
+    // Below the RT axis' labels and title, and within the picture.
+    QVERIFY(area.top() >= layout.dutyPanel.bottom() + 48);
+    QVERIFY(area.bottom() <= kChartHeight);
+    // The panels make room, but keep most of their height.
+    QVERIFY(layout.frequencyPanel.height() >= 0.6 * 440.0 - 1.0);
+    QVERIFY(layout.dutyPanel.height() >= 0.6 * 208.0 - 1.0);
+
+    const QString text = svgTextOf(renderChart(data, ChartFormat::Svg));
+    int standing = 0;
+    while (standing < notes.size() && text.contains(withoutSpaces(notes.at(standing))))
+        ++standing;
+    for (int i = standing; i < notes.size(); ++i)
+        QVERIFY(!text.contains(withoutSpaces(notes.at(i))));
+    if (notes.size() < 10) {
+        QCOMPARE(standing, notes.size());
+        QVERIFY(!text.contains(QStringLiteral("notshown")));
+    } else {
+        QVERIFY(standing >= 5);
+        QVERIFY(text.contains(withoutSpaces(
+            QStringLiteral("%1 more notes are not shown.").arg(notes.size() - standing))));
+    }
+
+    // The marks where the axes put them, in both panels.
+    const QImage image = pixelsOf(renderChart(data, ChartFormat::Png), ChartFormat::Png);
+    for (const QPointF &at : { QPointF(layout.x(data.rtOhm), layout.yFrequency(data.frequencyHz)),
+             QPointF(layout.x(data.rtOhm), layout.yDuty(data.dutyPercent)) }) {
+        const std::optional<QPointF> mark = centreOf(image, at, 12, kDesignMarkColour);
+        QVERIFY(mark);
+        QVERIFY(QLineF(*mark, at).length() <= 1.0);
+    }
+    // Ink in the notes' area.
+    int ink = 0;
+    for (int y = int(area.top()); y < int(area.bottom()); ++y)
+        for (int x = int(area.left()); x < int(area.right()); x += 2)
+            ink += coverage(image.pixel(x, y), kInkColour) >= 0.9 ? 1 : 0;
+    QVERIFY(ink > 20);
+}
+
+// The stall's label names the line's resistance and current, and with a spread the band's
+// resistances and currents as well: the line lies inside the band where the chart's current
+// lies inside the spread.
+void tst_Plot::stallLabelNamesItsCurrents_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("lineInBand");
+
+    ChartData within = chartOf(designRows()[0].design);
+    within.stallSpread = stallSpreadOf(7.8e-3, 8.8e-3);
+    ChartData uc3845 = chartAtCurrent(Family::UC3844, 100e3, 45.0, 8.3e-3);
+    uc3845.stallSpread = stallSpreadOf(7.8e-3, 8.8e-3);
+    ChartData outside = chartOf(designRows()[4].design);
+    outside.stallSpread = stallSpreadOf(7.8e-3, 8.8e-3);
+    ChartData wide = chartAtCurrent(Family::UC3842, 100e3, 50.0, 8e-3);
+    wide.stallSpread = stallSpreadOf(7e-3, 9e-3);
+
+    QTest::newRow("3842 at 8.3 mA within 7.8 to 8.8 mA")
+        << within << "stall 431.8 Ω to 487.2 Ω (7.8 to 8.8 mA), 457.8 Ω at 8.3 mA" << true;
+    QTest::newRow("3845 at 8.3 mA within 7.8 to 8.8 mA")
+        << uc3845 << "stall 431.8 Ω to 487.2 Ω (7.8 to 8.8 mA), 457.8 Ω at 8.3 mA" << true;
+    QTest::newRow("3845 at 10 mA outside 7.8 to 8.8 mA")
+        << outside << "stall 431.8 Ω to 487.2 Ω (7.8 to 8.8 mA), 380.0 Ω at 10 mA" << false;
+    QTest::newRow("3842 at 8 mA within 7 to 9 mA")
+        << wide << "stall 422.2 Ω to 542.9 Ω (7 to 9 mA), 475.0 Ω at 8 mA" << true;
+    QTest::newRow("3842 at 8.3 mA without a spread")
+        << chartOf(designRows()[0].design) << "stall 457.8 Ω" << false;
+}
+
+void tst_Plot::stallLabelNamesItsCurrents()
+{
+    QFETCH(ChartData, data);
+    QFETCH(QString, label);
+    QFETCH(bool, lineInBand);
+    const QString text = svgTextOf(renderChart(data, ChartFormat::Svg));
+    QVERIFY2(text.contains(withoutSpaces(label)), qPrintable(label));
+
+    // The dashed line down the duty panel at the stall resistance, and the band's tint on
+    // either side of it where it lies inside the band.
+    const ChartLayout layout = chartLayout(data);
+    const QImage image = pixelsOf(renderChart(data, ChartFormat::Png), ChartFormat::Png);
+    const QRectF &dp = layout.dutyPanel;
+    const double line = layout.x(oracle::stallResistanceOhm(data.dischargeCurrentA));
+    int dashes = 0;
+    for (int y = int(dp.top()) + 1; y < int(dp.bottom()); ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (coverage(image.pixel(int(line) + dx, y), kLimitColour) >= 0.5) {
+                ++dashes;
+                break;
+            }
+    QVERIFY2(dashes > dp.height() / 3, qPrintable(QStringLiteral("%1 rows").arg(dashes)));
+    const int left = tintedRows(image, line - 4, dp, kStallBandTint);
+    const int right = tintedRows(image, line + 4, dp, kStallBandTint);
+    QCOMPARE(left > dp.height() / 2 && right > dp.height() / 2, lineInBand);
+}
+
+// Tick labels are written from their digits, in the prefix of their leading digit.
+void tst_Plot::tickLabelsFromDigits_data()
+{
+    QTest::addColumn<qlonglong>("digits");
+    QTest::addColumn<int>("exponent");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("label");
+    const int ohm = int(tamberlo::Unit::Ohm);
+    const int hertz = int(tamberlo::Unit::Hertz);
+    const int farad = int(tamberlo::Unit::Farad);
+    const int percent = int(tamberlo::Unit::Percent);
+    QTest::newRow("ohms") << 712LL << 0 << ohm << "712 Ω";
+    QTest::newRow("kilohms with a decimal") << 345LL << 2 << ohm << "34.5 kΩ";
+    QTest::newRow("one megohm") << 1LL << 6 << ohm << "1 MΩ";
+    QTest::newRow("kilohertz, whole") << 100LL << 3 << hertz << "100 kHz";
+    QTest::newRow("kilohertz, four digits") << 1025LL << 2 << hertz << "102.5 kHz";
+    QTest::newRow("megahertz") << 105LL << 4 << hertz << "1.05 MHz";
+    QTest::newRow("zeros of the step dropped") << 2500LL << 2 << hertz << "250 kHz";
+    QTest::newRow("percent, no prefix") << 485LL << -1 << percent << "48.5 %";
+    QTest::newRow("percent, hundredths") << 9892LL << -2 << percent << "98.92 %";
+    QTest::newRow("one hundred percent") << 1LL << 2 << percent << "100 %";
+    QTest::newRow("zero percent") << 0LL << 0 << percent << "0 %";
+    QTest::newRow("nanofarads") << 47LL << -10 << farad << "4.7 nF";
+    QTest::newRow("picofarads") << 99LL << -11 << farad << "990 pF";
+    QTest::newRow("capacitors stop at microfarads") << 47LL << -4 << farad << "4700 µF";
+    QTest::newRow("below a picofarad") << 5LL << -13 << farad << "0.5 pF";
+}
+
+void tst_Plot::tickLabelsFromDigits()
+{
+    QFETCH(qlonglong, digits);
+    QFETCH(int, exponent);
+    QFETCH(int, unit);
+    QFETCH(QString, label);
+    QCOMPARE(decimalLabel(digits, exponent, tamberlo::Unit(unit)), label);
+}
+
+// The legend names the series of both parts, and the best pair's capacitor curve the
+// capacitor's series.
+void tst_Plot::seriesNamedForEachPart_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QString>("legend");
+    QTest::addColumn<QString>("curve");
+    ChartData e24 = chartOf(designRows()[0].design);
+    e24.seriesName = "E24";
+    e24.standardPairs = { pairOf(e24, 750.0, 13e-9) };
+    ChartData mixed = chartOf(designRows()[0].design);
+    mixed.seriesName = "E96";
+    mixed.ctSeriesName = "E12";
+    mixed.standardPairs = { pairOf(mixed, 698.0, 12e-9) };
+    ChartData same = mixed;
+    same.ctSeriesName = "E96";
+    QTest::newRow("one series") << e24 << "best E24 pair: 750.0 Ω, 13.00 nF"
+                                << "13.00 nF E24";
+    QTest::newRow("E96 resistors, E12 capacitors")
+        << mixed << "best E96/E12 pair: 698.0 Ω, 12.00 nF"
+        << "12.00 nF E12";
+    QTest::newRow("both named the same") << same << "best E96 pair: 698.0 Ω, 12.00 nF"
+                                         << "12.00 nF E96";
+}
+
+void tst_Plot::seriesNamedForEachPart()
+{
+    QFETCH(ChartData, data);
+    QFETCH(QString, legend);
+    QFETCH(QString, curve);
+    const QString text = svgTextOf(renderChart(data, ChartFormat::Svg));
+    QVERIFY2(text.contains(withoutSpaces(legend)), qPrintable(legend));
+    QVERIFY2(text.contains(withoutSpaces(curve)), qPrintable(curve));
 }
 
 void tst_Plot::writeReplacesTheFile_data()

@@ -112,7 +112,7 @@ void drawAxisTitles(QPainter &painter, const ChartData &data, const ChartLayout 
     drawRotatedText(
         painter, QPointF(22, (dp.top() + dp.bottom()) / 2), QStringLiteral("maximum duty cycle"));
     if (data.family == Family::UC3844)
-        drawRotatedText(painter, QPointF(kChartWidth - 18, (fp.top() + fp.bottom()) / 2),
+        drawRotatedText(painter, QPointF(fp.right() + 86, (fp.top() + fp.bottom()) / 2),
             QStringLiteral("oscillator frequency"));
 }
 

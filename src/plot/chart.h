@@ -45,6 +45,9 @@ struct ChartData {
     double ctFarad = 0.0;
     bool fromParts = false; // the parts were given, and the frequency and duty follow
     std::string seriesName; // "E24" where standardPairs come from a series
+    // The capacitors' series where it is not the resistors' ("E12" beside E96); empty where
+    // both parts come from seriesName.
+    std::string ctSeriesName;
     std::vector<ChartPair> standardPairs; // best first
     std::optional<WorstCaseBox> worstCase;
     // Where the discharge current spreads from part to part: the stall resistance at the
@@ -54,14 +57,38 @@ struct ChartData {
         double highOhm = 0.0;
     };
     std::optional<OhmRange> stallSpread;
+    // The RTs the datasheets recommend (5 kΩ to 100 kΩ), shaded across the panels where the
+    // RT axis reaches them; nothing where unset.
+    std::optional<OhmRange> recommendedRt;
+    // The warnings and hints on the design, each worded in full by whoever computed it: drawn
+    // as paragraphs below the panels, which make room for them.
+    std::vector<std::string> notes;
 };
 
 inline constexpr int kChartWidth = 1200;
 inline constexpr int kChartHeight = 900;
 
+// The design enlarged beside the panels, where there are standard pairs or a worst case to
+// tell apart: the design, its worst-case box, the best pair and the pairs near it, on linear
+// axes of its own (in pixels, as ChartLayout).
+struct ChartDetail {
+    QRectF frequencyPanel; // beside the frequency panel
+    QRectF dutyPanel; // beside the duty panel
+    double rtLowOhm = 0.0;
+    double rtHighOhm = 0.0;
+    double frequencyLowHz = 0.0;
+    double frequencyHighHz = 0.0;
+    double dutyLowPercent = 0.0;
+    double dutyHighPercent = 0.0;
+
+    double x(double rtOhm) const;
+    double yFrequency(double frequencyHz) const;
+    double yDuty(double dutyPercent) const;
+};
+
 // Where a chart puts things, in pixels of a kChartWidth x kChartHeight picture: the two
 // panels share the RT axis (logarithmic); frequency is logarithmic, duty cycle linear
-// from 0 to the family's maximum.
+// from 0 to the family's maximum. The detail, where there is one, stands at their right.
 struct ChartLayout {
     QRectF frequencyPanel;
     QRectF dutyPanel;
@@ -72,6 +99,9 @@ struct ChartLayout {
     double dutyMaxPercent = 0.0;
     // The capacitors of the thin curves, in 1, 2.2, 4.7 steps around the design's CT.
     std::vector<double> ctStepsFarad;
+    std::optional<ChartDetail> detail;
+    // Where the notes stand, below the panels and their axes; empty without notes.
+    QRectF notesArea;
 
     double x(double rtOhm) const;
     double yFrequency(double frequencyHz) const;

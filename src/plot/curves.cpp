@@ -2,7 +2,6 @@
 #include "plot/curves.h"
 
 #include "core/timing.h"
-#include "plot/layout.h"
 
 #include <cmath>
 #include <functional>
@@ -78,38 +77,36 @@ double frequencyOf(const ChartData &data, double rtOhm, double ctFarad)
     return operatingPoint(rtOhm, ctFarad, data.family, data.dischargeCurrentA).frequencyHz;
 }
 
-std::vector<QPolygonF> frequencyCurve(
-    const ChartData &data, const ChartLayout &layout, double ctFarad)
+std::vector<QPolygonF> frequencyCurve(const ChartData &data, const Plane &plane, double ctFarad)
 {
     const auto f = [&](double rt) {
         return frequencyOf(data, rt, ctFarad);
     };
+    const double bottom = plane.value.low;
+    const double top = plane.value.high;
     const auto inRange = [&](double value) {
-        return value >= layout.frequencyMinHz && value <= layout.frequencyMaxHz;
+        return value >= bottom && value <= top;
     };
     // The point where the curve crosses an edge of the range between two samples.
     const auto edgePoint = [&](double fromRt, double toRt, double edge) {
-        return QPointF(layout.x(crossing(f, fromRt, toRt, edge)), layout.yFrequency(edge));
+        return QPointF(plane.x(crossing(f, fromRt, toRt, edge)), plane.y(edge));
     };
     std::vector<QPolygonF> lines;
     QPolygonF line;
     double previousRt = 0.0;
     double previousF = std::nan("");
-    for (double rt : rtSamples(layout)) {
+    for (double rt : rtSamples(plane)) {
         const double value = f(rt);
         const bool inside = inRange(value);
         if (inside && line.isEmpty() && previousRt > 0.0) {
             // Coming into the range: through the top edge where the curve falls into it.
-            const double edge = value >= layout.frequencyMaxHz || previousF > value
-                ? layout.frequencyMaxHz
-                : layout.frequencyMinHz;
+            const double edge = value >= top || previousF > value ? top : bottom;
             line << edgePoint(previousRt, rt, edge);
         }
         if (inside) {
-            line << QPointF(layout.x(rt), layout.yFrequency(value));
+            line << QPointF(plane.x(rt), plane.y(value));
         } else if (!line.isEmpty()) {
-            const double edge
-                = value > layout.frequencyMaxHz ? layout.frequencyMaxHz : layout.frequencyMinHz;
+            const double edge = value > top ? top : bottom;
             line << edgePoint(previousRt, rt, edge);
             lines.push_back(simplified(line));
             line.clear();
@@ -122,15 +119,16 @@ std::vector<QPolygonF> frequencyCurve(
     return lines;
 }
 
-QPolygonF dutyCurve(const ChartData &data, const ChartLayout &layout)
+QPolygonF dutyCurve(const ChartData &data, const Plane &plane)
 {
     const double stallOhm = stallResistanceOhm(data.dischargeCurrentA);
     QPolygonF line;
-    line << QPointF(layout.x(stallOhm), layout.yDuty(0.0));
-    for (double rt : rtSamples(layout)) {
+    if (stallOhm >= plane.rt.low)
+        line << QPointF(plane.x(stallOhm), plane.y(0.0));
+    for (double rt : rtSamples(plane)) {
         const double duty = dutyPercentOf(rt, data.family, data.dischargeCurrentA);
         if (rt > stallOhm && std::isfinite(duty))
-            line << QPointF(layout.x(rt), layout.yDuty(duty));
+            line << QPointF(plane.x(rt), plane.y(duty));
     }
     return simplified(line);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plot/chart.h"
+#include "plot/plane.h"
 
 #include <QPolygonF>
 
@@ -15,12 +16,12 @@ namespace tamberlo::plot {
 // not oscillate.
 double frequencyOf(const ChartData &data, double rtOhm, double ctFarad);
 
-// f(RT) at a CT, within the frequency panel's range: where the curve leaves the range it is
+// f(RT) at a CT, within a panel's range of frequencies: where the curve leaves the range it is
 // cut at the exact crossing with the panel's edge, so it may take several polylines.
-std::vector<QPolygonF> frequencyCurve(
-    const ChartData &data, const ChartLayout &layout, double ctFarad);
+std::vector<QPolygonF> frequencyCurve(const ChartData &data, const Plane &plane, double ctFarad);
 
-// D(RT): 0 at the stall resistance, rising towards the family's maximum.
-QPolygonF dutyCurve(const ChartData &data, const ChartLayout &layout);
+// D(RT): 0 at the stall resistance (where the panel shows it), rising towards the family's
+// maximum.
+QPolygonF dutyCurve(const ChartData &data, const Plane &plane);
 
 } // namespace tamberlo::plot

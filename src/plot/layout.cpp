@@ -3,6 +3,9 @@
 
 #include "core/timing.h"
 #include "plot/curves.h"
+#include "plot/detail.h"
+#include "plot/notes.h"
+#include "plot/plane.h"
 
 #include <algorithm>
 #include <array>
@@ -16,10 +19,21 @@ namespace {
 constexpr double kLeft = 104.0;
 constexpr double kRightMargin = 44.0;
 constexpr double kRightMarginWithOscillatorAxis = 108.0;
+// The oscillator's axis and its title keep well clear of the detail beside them.
+constexpr double kDetailGapWithOscillatorAxis = 132.0;
 constexpr double kFrequencyTop = 104.0;
 constexpr double kFrequencyBottom = 544.0;
 constexpr double kDutyTop = 584.0;
 constexpr double kDutyBottom = 792.0;
+constexpr double kPanelGap = kDutyTop - kFrequencyBottom;
+// The detail's column at the right, with its tick labels beyond it and its caption above.
+constexpr double kDetailWidth = 250.0;
+constexpr double kDetailRightMargin = 76.0;
+constexpr double kDetailCaption = 24.0;
+// Below the duty panel: the RT axis' labels and title, then the footnote and the notes.
+constexpr double kBelowDutyPanel = 58.0;
+// The panels give up at most this share of their height to the notes.
+constexpr double kPanelsShrinkAtMost = 0.4;
 
 // Where the axes start and end, relative to what they must show.
 constexpr double kBelowStall = 0.9; // the RT axis starts just below the stall resistance
@@ -53,6 +67,25 @@ double niceAbove(double value)
     return 10.0 * decade;
 }
 
+// The decades first, then 2 and 5, then 4, 6 and 8, and last 3, 7 and 9: each rank after
+// the decades spreads its labels about evenly between those before it.
+int rankOf(int mantissa)
+{
+    switch (mantissa) {
+    case 1:
+        return 0;
+    case 2:
+    case 5:
+        return 1;
+    case 4:
+    case 6:
+    case 8:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
 std::vector<Tick> logTicks(double low, double high)
 {
     std::vector<Tick> ticks;
@@ -61,7 +94,7 @@ std::vector<Tick> logTicks(double low, double high)
             const double value = m * std::pow(10.0, e);
             if (value < low * (1 - kTickReach) || value > high * (1 + kTickReach))
                 continue;
-            ticks.push_back({ value, m, e, m == 1 ? 0 : (m == 2 || m == 5) ? 1 : 2 });
+            ticks.push_back({ value, m, e, rankOf(m) });
         }
     }
     return ticks;
@@ -81,7 +114,9 @@ void placeRtAxis(ChartLayout &layout, const ChartData &data)
     layout.rtMaxOhm = rtMax;
 }
 
-// Frequency: the family's maximum, every mark, and each curve's peak and right end.
+// Frequency: every mark, each curve's right end and its peak up to the family's maximum, and
+// the maximum itself. Above the maximum no design runs, so the curves of the small
+// capacitors leave the panel at its top rather than stretch it.
 void placeFrequencyAxis(ChartLayout &layout, const ChartData &data)
 {
     double high = data.frequencyHz;
@@ -94,28 +129,51 @@ void placeFrequencyAxis(ChartLayout &layout, const ChartData &data)
         high = std::max(high, data.worstCase->frequencyMaxHz);
         low = std::min(low, data.worstCase->frequencyMinHz);
     }
+    const double familyMaximumHz = familyTraits(data.family).maxFrequencyHz;
     std::vector<double> curves = layout.ctStepsFarad;
     curves.push_back(data.ctFarad);
     if (!data.standardPairs.empty())
         curves.push_back(data.standardPairs.front().ctFarad);
-    const std::vector<double> samples = rtSamples(layout);
+    const std::vector<double> samples = rtSamples(frequencyPlane(layout));
+    double peaks = 0.0;
     for (double ct : curves) {
         for (double rt : samples) {
             const double f = frequencyOf(data, rt, ct);
             if (std::isfinite(f))
-                high = std::max(high, f);
+                peaks = std::max(peaks, std::min(f, familyMaximumHz));
         }
         const double end = frequencyOf(data, layout.rtMaxOhm, ct);
         if (std::isfinite(end))
             low = std::min(low, end);
     }
+    high = std::max(high, peaks);
     // The family's maximum, unless it lies so far above that the curves would shrink to a
     // sliver at the bottom.
-    const double familyMaximumHz = familyTraits(data.family).maxFrequencyHz;
     if (familyMaximumHz <= kFamilyMaximumReach * high)
         high = std::max(high, familyMaximumHz);
     layout.frequencyMaxHz = niceAbove(kHeadroom * high);
     layout.frequencyMinHz = niceBelow(low / kHeadroom);
+}
+
+// The panels' rows: their usual heights, less what the notes below them need.
+void placeRows(ChartLayout &layout, const ChartData &data, double left, double right)
+{
+    const double footnote = footnoteHeight();
+    const double usual = kDutyBottom - kFrequencyTop - kPanelGap;
+    double bottom = kDutyBottom;
+    if (!data.notes.empty()) {
+        const double lowest = kFrequencyTop + kPanelGap + (1.0 - kPanelsShrinkAtMost) * usual;
+        const double room = kNotesBottom - lowest - kBelowDutyPanel - footnote - kNotesGap;
+        const NoteBlock block = noteBlock(data.notes, right - left, room);
+        const double notesTop = kNotesBottom - block.height;
+        bottom = std::min(bottom, notesTop - kNotesGap - footnote - kBelowDutyPanel);
+        layout.notesArea = QRectF(QPointF(left, notesTop), QPointF(right, kNotesBottom));
+    }
+    // Both panels keep their share of the height.
+    const double frequencyBottom = kFrequencyTop
+        + (kFrequencyBottom - kFrequencyTop) * (bottom - kFrequencyTop - kPanelGap) / usual;
+    layout.frequencyPanel = QRectF(QPointF(left, kFrequencyTop), QPointF(right, frequencyBottom));
+    layout.dutyPanel = QRectF(QPointF(left, frequencyBottom + kPanelGap), QPointF(right, bottom));
 }
 
 } // namespace
@@ -152,18 +210,6 @@ std::vector<CtStep> ctSteps(double ctFarad)
     return steps;
 }
 
-std::vector<double> rtSamples(const ChartLayout &layout)
-{
-    const int columns = std::max(2, int(std::ceil(layout.frequencyPanel.width())));
-    const double low = std::log10(layout.rtMinOhm);
-    const double span = std::log10(layout.rtMaxOhm) - low;
-    std::vector<double> samples(std::size_t(columns) + 1);
-    for (int i = 0; i <= columns; ++i)
-        samples[std::size_t(i)] = std::pow(10.0, low + span * i / columns);
-    samples.back() = layout.rtMaxOhm;
-    return samples;
-}
-
 std::vector<Tick> rtTicks(const ChartLayout &layout)
 {
     return logTicks(layout.rtMinOhm, layout.rtMaxOhm);
@@ -181,8 +227,15 @@ std::vector<Tick> oscillatorTicks(const ChartLayout &layout)
 
 std::vector<int> dutyTicks(const ChartLayout &layout)
 {
+    // Steps of 5 or 10 % (for 3844/45 and 3842/43), wider where the panel gives up height
+    // to the notes.
+    constexpr double kSpacing = 17.0; // pixels: a label and a little room
+    const double pixelsPerPercent = layout.dutyPanel.height() / layout.dutyMaxPercent;
+    int step = layout.dutyMaxPercent > 60 ? 10 : 5;
+    for (int wider : { 10, 20, 25, 50 })
+        if (step * pixelsPerPercent < kSpacing && wider > step)
+            step = wider;
     std::vector<int> ticks;
-    const int step = layout.dutyMaxPercent > 60 ? 10 : 5;
     for (int d = 0; d <= int(layout.dutyMaxPercent); d += step)
         ticks.push_back(d);
     return ticks;
@@ -194,7 +247,7 @@ std::vector<Tick> labelledTicks(const std::vector<Tick> &ticks,
 {
     constexpr double kGap = 14.0;
     std::vector<Tick> placed;
-    for (int rank = 0; rank <= 2; ++rank) {
+    for (int rank = 0; rank <= 3; ++rank) {
         bool all = true;
         std::vector<Tick> more;
         for (const Tick &tick : ticks) {
@@ -221,34 +274,47 @@ std::vector<Tick> labelledTicks(const std::vector<Tick> &ticks,
 
 double ChartLayout::x(double rtOhm) const
 {
-    return frequencyPanel.left()
-        + frequencyPanel.width() * std::log10(rtOhm / rtMinOhm) / std::log10(rtMaxOhm / rtMinOhm);
+    return frequencyPlane(*this).x(rtOhm);
 }
 
 double ChartLayout::yFrequency(double frequencyHz) const
 {
-    return frequencyPanel.bottom()
-        - frequencyPanel.height() * std::log10(frequencyHz / frequencyMinHz)
-        / std::log10(frequencyMaxHz / frequencyMinHz);
+    return frequencyPlane(*this).y(frequencyHz);
 }
 
 double ChartLayout::yDuty(double dutyPercent) const
 {
-    return dutyPanel.bottom() - dutyPanel.height() * dutyPercent / dutyMaxPercent;
+    return dutyPlane(*this).y(dutyPercent);
 }
 
 ChartLayout chartLayout(const ChartData &data)
 {
-    const double right = kChartWidth
-        - (data.family == Family::UC3844 ? kRightMarginWithOscillatorAxis : kRightMargin);
+    const bool oscillatorAxis = data.family == Family::UC3844;
+    const bool detail = !data.standardPairs.empty() || data.worstCase;
+    const double detailRight = kChartWidth - kDetailRightMargin;
+    const double detailLeft = detailRight - kDetailWidth;
+    const double edge = detail ? detailLeft : double(kChartWidth);
+    const double right = edge
+        - (oscillatorAxis ? (detail ? kDetailGapWithOscillatorAxis : kRightMarginWithOscillatorAxis)
+                          : kRightMargin);
     ChartLayout layout;
-    layout.frequencyPanel = QRectF(QPointF(kLeft, kFrequencyTop), QPointF(right, kFrequencyBottom));
-    layout.dutyPanel = QRectF(QPointF(kLeft, kDutyTop), QPointF(right, kDutyBottom));
+    placeRows(layout, data, kLeft, kChartWidth - kRightMargin);
+    layout.frequencyPanel.setRight(right);
+    layout.dutyPanel.setRight(right);
     layout.dutyMaxPercent = familyTraits(data.family).maxDutyPercent;
     placeRtAxis(layout, data);
     for (const CtStep &step : ctSteps(data.ctFarad))
         layout.ctStepsFarad.push_back(step.farad);
     placeFrequencyAxis(layout, data);
+    if (detail) {
+        ChartDetail zoom;
+        zoom.frequencyPanel = QRectF(QPointF(detailLeft, kFrequencyTop + kDetailCaption),
+            QPointF(detailRight, layout.frequencyPanel.bottom()));
+        zoom.dutyPanel = QRectF(QPointF(detailLeft, layout.dutyPanel.top()),
+            QPointF(detailRight, layout.dutyPanel.bottom()));
+        placeDetail(zoom, layout, data);
+        layout.detail = zoom;
+    }
     return layout;
 }
 

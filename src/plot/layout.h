@@ -27,16 +27,13 @@ struct CtStep {
 // where it is one.
 std::vector<CtStep> ctSteps(double ctFarad);
 
-// One RT per pixel column, spread evenly on the logarithmic axis.
-std::vector<double> rtSamples(const ChartLayout &layout);
-
 // A grid value of a logarithmic axis, value = mantissa × 10^exponent, ranked for its label:
-// the decades first, then 2 and 5, then the rest.
+// the decades first, then 2 and 5, then 4, 6 and 8, then the rest.
 struct Tick {
     double value;
     int mantissa; // 1..9
     int exponent;
-    int rank; // 0, 1, 2
+    int rank; // 0 to 3
 };
 
 std::vector<Tick> rtTicks(const ChartLayout &layout);

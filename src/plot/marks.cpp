@@ -53,9 +53,13 @@ void drawWorstCaseSample(QPainter &painter, const QPointF &at)
     drawBoxOutline(painter, sample);
 }
 
-void drawMarks(
-    QPainter &painter, const ChartData &data, const std::function<QPointF(const ChartPair &)> &at)
+void drawMarks(QPainter &painter, const ChartData &data,
+    const std::function<QPointF(const ChartPair &)> &at,
+    const std::function<bool(const ChartPair &)> &shows)
 {
+    const auto shown = [&](const ChartPair &pair) {
+        return !shows || shows(pair);
+    };
     std::optional<QRectF> box;
     if (data.worstCase) {
         const WorstCaseBox &w = *data.worstCase;
@@ -64,8 +68,9 @@ void drawMarks(
         drawBoxFill(painter, *box);
     }
     for (std::size_t i = data.standardPairs.size(); i-- > 1;)
-        drawPairMark(painter, at(data.standardPairs[i]));
-    if (!data.standardPairs.empty())
+        if (shown(data.standardPairs[i]))
+            drawPairMark(painter, at(data.standardPairs[i]));
+    if (!data.standardPairs.empty() && shown(data.standardPairs.front()))
         drawBestMark(painter, at(data.standardPairs.front()));
     if (box)
         drawBoxOutline(painter, *box);

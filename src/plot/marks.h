@@ -22,8 +22,9 @@ void drawWorstCaseSample(QPainter &painter, const QPointF &at);
 
 // The marks of one panel, placed by the panel's map of a pair: the worst-case box, shaded
 // below and outlined above the standard pairs so that a box smaller than a mark still shows;
-// the design on top.
-void drawMarks(
-    QPainter &painter, const ChartData &data, const std::function<QPointF(const ChartPair &)> &at);
+// the design on top. Where shows is given, only the pairs it takes.
+void drawMarks(QPainter &painter, const ChartData &data,
+    const std::function<QPointF(const ChartPair &)> &at,
+    const std::function<bool(const ChartPair &)> &shows = {});
 
 } // namespace tamberlo::plot

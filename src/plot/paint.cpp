@@ -3,9 +3,10 @@
 // timing capacitors, and the maximum duty cycle against RT, one above the other.
 #include "plot/paint.h"
 
-#include "core/timing.h"
 #include "plot/axes.h"
+#include "plot/detailpanels.h"
 #include "plot/marks.h"
+#include "plot/notes.h"
 #include "plot/panels.h"
 #include "plot/style.h"
 #include "plot/text.h"
@@ -18,11 +19,10 @@ namespace tamberlo::plot {
 
 namespace {
 
-// Where the texts above and below the panels stand, in pixels from the top.
+// Where the texts above the panels stand, in pixels from the top.
 constexpr double kTitleTop = 16.0;
 constexpr double kSubtitleTop = 46.0;
 constexpr double kLegendMiddle = 82.0;
-constexpr double kFootnoteBottom = kChartHeight - 14.0;
 
 void drawBackground(QPainter &painter)
 {
@@ -97,9 +97,12 @@ private:
 QString bestPairText(const ChartData &data)
 {
     const ChartPair &best = data.standardPairs.front();
+    QString series = QString::fromStdString(data.seriesName);
+    if (!data.ctSeriesName.empty() && data.ctSeriesName != data.seriesName)
+        series += QLatin1Char('/') + QString::fromStdString(data.ctSeriesName);
     return QStringLiteral("best %1 pair: %2, %3 give %4, %5")
-        .arg(QString::fromStdString(data.seriesName), quantityText(best.rtOhm, Unit::Ohm),
-            quantityText(best.ctFarad, Unit::Farad), quantityText(best.frequencyHz, Unit::Hertz),
+        .arg(series, quantityText(best.rtOhm, Unit::Ohm), quantityText(best.ctFarad, Unit::Farad),
+            quantityText(best.frequencyHz, Unit::Hertz),
             quantityText(best.dutyPercent, Unit::Percent));
 }
 
@@ -118,29 +121,6 @@ void drawLegend(QPainter &painter, const ChartData &data, const ChartLayout &lay
         legend.add(drawWorstCaseSample, QStringLiteral("worst case"));
 }
 
-// What the worst case spans, or else the model the curves come from.
-QString footnoteText(const ChartData &data)
-{
-    if (data.worstCase) {
-        const WorstCaseBox &box = *data.worstCase;
-        return QStringLiteral("Worst case over the tolerances: RT %1, %2, duty cycle %3.")
-            .arg(rangeText(box.rtMinOhm, box.rtMaxOhm, Unit::Ohm),
-                rangeText(box.frequencyMinHz, box.frequencyMaxHz, Unit::Hertz),
-                rangeText(box.dutyMinPercent, box.dutyMaxPercent, Unit::Percent));
-    }
-    return QStringLiteral("Charge from %1 V to %2 V across RT; discharge by the chip's current "
-                          "sink against RT.")
-        .arg(QString::number(kRtVoltageHigh), QString::number(kRtVoltageLow));
-}
-
-void drawFootnote(QPainter &painter, const ChartData &data, const ChartLayout &layout)
-{
-    painter.setFont(textFont(kFootnoteText));
-    painter.setPen(QColor(kMutedColour));
-    drawText(painter, QPointF(layout.frequencyPanel.left(), kFootnoteBottom), footnoteText(data),
-        Qt::AlignLeft | Qt::AlignBottom);
-}
-
 } // namespace
 
 void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &layout)
@@ -151,8 +131,10 @@ void paintChart(QPainter &painter, const ChartData &data, const ChartLayout &lay
     drawGrids(painter, layout);
     drawFrequencyPanel(painter, data, layout);
     drawDutyPanel(painter, data, layout);
+    if (layout.detail)
+        drawDetail(painter, data, *layout.detail);
     drawAxes(painter, data, layout);
-    drawFootnote(painter, data, layout);
+    drawFootnoteAndNotes(painter, data, layout);
 }
 
 void drawChart(QPainter &painter, const ChartData &data)

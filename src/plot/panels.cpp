@@ -4,11 +4,13 @@
 #include "core/timing.h"
 #include "plot/curves.h"
 #include "plot/layout.h"
+#include "plot/limits.h"
 #include "plot/marks.h"
 #include "plot/style.h"
 #include "plot/text.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tamberlo::plot {
@@ -21,57 +23,41 @@ struct CurveLabel {
     bool bold; // the design's own CT
 };
 
-bool showsFamilyMaximum(const ChartData &data, const ChartLayout &layout)
-{
-    return familyTraits(data.family).maxFrequencyHz <= layout.frequencyMaxHz;
-}
-
-void drawFrame(QPainter &painter, const QRectF &panel)
+// Where the detail lies in a panel of the overview: a dotted frame around its ranges.
+void drawDetailFrame(QPainter &painter, const Plane &plane, const ChartDetail &detail,
+    double lowValue, double highValue)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(hairlinePen(kInkColour));
+    painter.setPen(strokePen(kDetailFrameStroke));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(panel);
+    painter.drawRect(QRectF(QPointF(plane.x(detail.rtLowOhm), plane.y(highValue)),
+        QPointF(plane.x(detail.rtHighOhm), plane.y(lowValue))));
     painter.restore();
-}
-
-// The stall resistance as a line, over the band where it moves from part to part.
-void drawStall(
-    QPainter &painter, const ChartData &data, const ChartLayout &layout, const QRectF &panel)
-{
-    if (data.stallSpread)
-        painter.fillRect(QRectF(QPointF(layout.x(data.stallSpread->lowOhm), panel.top()),
-                             QPointF(layout.x(data.stallSpread->highOhm), panel.bottom())),
-            tintColour(kStallBandTint));
-    const double x = layout.x(stallResistanceOhm(data.dischargeCurrentA));
-    painter.setPen(strokePen(kLimitStroke));
-    painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
-}
-
-// The family's highest switching frequency, where the axis reaches it, and the stall.
-void drawFrequencyLimits(QPainter &painter, const ChartData &data, const ChartLayout &layout)
-{
-    const QRectF &panel = layout.frequencyPanel;
-    painter.setPen(strokePen(kLimitStroke));
-    if (showsFamilyMaximum(data, layout)) {
-        const double y = layout.yFrequency(familyTraits(data.family).maxFrequencyHz);
-        painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
-    }
-    drawStall(painter, data, layout, panel);
 }
 
 void drawFrequencyCurve(
     QPainter &painter, const ChartData &data, const ChartLayout &layout, double ctFarad)
 {
-    for (const QPolygonF &line : frequencyCurve(data, layout, ctFarad))
+    for (const QPolygonF &line : frequencyCurve(data, frequencyPlane(layout), ctFarad))
         painter.drawPolyline(line);
 }
 
-// Where a curve's label goes: a little above the curve's right end.
-double labelHeight(const ChartData &data, const ChartLayout &layout, double ctFarad, double lift)
+// Where a curve's label goes: a little above the curve's right end. A curve that leaves the
+// panel before its right end gets no label there, where it would name another curve.
+std::optional<double> labelHeight(
+    const ChartData &data, const ChartLayout &layout, double ctFarad, double lift)
 {
-    return layout.yFrequency(frequencyOf(data, layout.rtMaxOhm, ctFarad)) - lift;
+    const double end = frequencyOf(data, layout.rtMaxOhm, ctFarad);
+    if (!(end >= layout.frequencyMinHz && end <= layout.frequencyMaxHz))
+        return std::nullopt;
+    return layout.yFrequency(end) - lift;
+}
+
+void addLabel(
+    std::vector<CurveLabel> &labels, std::optional<double> y, const QString &text, bool bold)
+{
+    if (y)
+        labels.push_back({ *y, text, bold });
 }
 
 // The capacitor steps, thin; the best pair's CT, dashed, where it is neither a step nor the
@@ -85,8 +71,8 @@ std::vector<CurveLabel> drawCapacitorCurves(
         painter.setPen(strokePen(kStepCurveStroke));
         drawFrequencyCurve(painter, data, layout, step.farad);
         if (!step.isDesign)
-            labels.push_back({ labelHeight(data, layout, step.farad, 8),
-                exactLabel(step.tenths, step.exponent, Unit::Farad), false });
+            addLabel(labels, labelHeight(data, layout, step.farad, 8),
+                exactLabel(step.tenths, step.exponent, Unit::Farad), false);
     }
     if (!data.standardPairs.empty()) {
         const double ct = data.standardPairs.front().ctFarad;
@@ -95,23 +81,24 @@ std::vector<CurveLabel> drawCapacitorCurves(
         if (!isStep && !sameValue(data.ctFarad, ct)) {
             painter.setPen(strokePen(kBestPairCurveStroke));
             drawFrequencyCurve(painter, data, layout, ct);
-            labels.push_back({ labelHeight(data, layout, ct, 8),
+            addLabel(labels, labelHeight(data, layout, ct, 8),
                 quantityText(ct, Unit::Farad) + QLatin1Char(' ')
-                    + QString::fromStdString(data.seriesName),
-                false });
+                    + QString::fromStdString(
+                        data.ctSeriesName.empty() ? data.seriesName : data.ctSeriesName),
+                false);
         }
     }
     painter.setPen(strokePen(kDesignCurveStroke));
     drawFrequencyCurve(painter, data, layout, data.ctFarad);
-    labels.push_back({ labelHeight(data, layout, data.ctFarad, 9),
-        QStringLiteral("CT ") + quantityText(data.ctFarad, Unit::Farad), true });
+    addLabel(labels, labelHeight(data, layout, data.ctFarad, 9),
+        QStringLiteral("CT ") + quantityText(data.ctFarad, Unit::Farad), true);
     return labels;
 }
 
 // Curve labels at the right end, pushed apart where curves end close together.
 void drawCurveLabels(QPainter &painter, const QRectF &panel, std::vector<CurveLabel> labels)
 {
-    constexpr double kSpacing = 15.0;
+    constexpr double kSpacing = 16.0;
     std::sort(labels.begin(), labels.end(),
         [](const CurveLabel &a, const CurveLabel &b) { return a.y < b.y; });
     for (std::size_t i = 1; i < labels.size(); ++i)
@@ -132,23 +119,19 @@ void drawFrequencyLimitLabels(QPainter &painter, const ChartData &data, const Ch
 {
     const QRectF &panel = layout.frequencyPanel;
     painter.setFont(textFont(kLabelText));
-    if (showsFamilyMaximum(data, layout)) {
+    if (showsFamilyMaximum(data, frequencyPlane(layout))) {
         const double maximumHz = familyTraits(data.family).maxFrequencyHz;
         drawLabel(painter, QPointF(panel.right() - 6, layout.yFrequency(maximumHz) - 3),
             familyText(data.family) + QStringLiteral(" maximum ")
                 + quantityText(maximumHz, Unit::Hertz),
             Qt::AlignRight | Qt::AlignBottom, QColor(kLimitColour));
     }
-    const double stall = stallResistanceOhm(data.dischargeCurrentA);
-    const QString stallText = data.stallSpread
-        ? QStringLiteral("stall %1, from part to part %2")
-              .arg(quantityText(stall, Unit::Ohm),
-                  rangeText(data.stallSpread->lowOhm, data.stallSpread->highOhm, Unit::Ohm))
-        : QStringLiteral("stall ") + quantityText(stall, Unit::Ohm);
-    drawLabel(painter,
-        QPointF(
-            layout.x(data.stallSpread ? data.stallSpread->highOhm : stall) + 5, panel.top() + 6),
-        stallText, Qt::AlignLeft | Qt::AlignTop, QColor(kLimitColour));
+    // Right of the band and the line, whichever reaches further.
+    double rightmost = stallResistanceOhm(data.dischargeCurrentA);
+    if (data.stallSpread)
+        rightmost = std::max(rightmost, data.stallSpread->highOhm);
+    drawLabel(painter, QPointF(layout.x(rightmost) + 5, panel.top() + 6), stallText(data),
+        Qt::AlignLeft | Qt::AlignTop, QColor(kLimitColour));
 }
 
 void drawDutyLabels(QPainter &painter, const ChartData &data, const ChartLayout &layout)
@@ -171,11 +154,16 @@ void drawDutyLabels(QPainter &painter, const ChartData &data, const ChartLayout 
 
 void drawFrequencyPanel(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
+    const Plane plane = frequencyPlane(layout);
     painter.save();
     painter.setClipRect(layout.frequencyPanel);
-    drawFrequencyLimits(painter, data, layout);
+    drawRtBands(painter, data, plane);
+    drawFamilyMaximum(painter, data, plane);
     drawCurveLabels(painter, layout.frequencyPanel, drawCapacitorCurves(painter, data, layout));
     drawFrequencyLimitLabels(painter, data, layout);
+    if (layout.detail)
+        drawDetailFrame(painter, plane, *layout.detail, layout.detail->frequencyLowHz,
+            layout.detail->frequencyHighHz);
     painter.restore();
     drawFrame(painter, layout.frequencyPanel);
     // Marks are never cut at a panel's edge.
@@ -187,20 +175,25 @@ void drawFrequencyPanel(QPainter &painter, const ChartData &data, const ChartLay
 void drawDutyPanel(QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
     const QRectF &panel = layout.dutyPanel;
+    const Plane plane = dutyPlane(layout);
     painter.save();
     painter.setClipRect(panel.adjusted(0, -2, 0, 0)); // room for the curve's width at the top
-    drawStall(painter, data, layout, panel);
+    drawRtBands(painter, data, plane);
     painter.setPen(strokePen(kDmaxStroke));
     const double y = layout.yDuty(data.dutyPercent);
     painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
     painter.setPen(strokePen(kDesignCurveStroke));
-    painter.drawPolyline(dutyCurve(data, layout));
+    painter.drawPolyline(dutyCurve(data, plane));
     drawDutyLabels(painter, data, layout);
+    if (layout.detail)
+        drawDetailFrame(painter, plane, *layout.detail, layout.detail->dutyLowPercent,
+            layout.detail->dutyHighPercent);
     painter.restore();
     drawFrame(painter, panel);
     drawMarks(painter, data, [&](const ChartPair &pair) {
         return QPointF(layout.x(pair.rtOhm), layout.yDuty(pair.dutyPercent));
     });
+    drawRecommendedLabel(painter, data, layout);
 }
 
 } // namespace tamberlo::plot

@@ -21,6 +21,8 @@ inline constexpr QRgb kWorstCaseColour = qRgb(0xe6, 0x61, 0x01); // the worst-ca
 // The limits: the family's highest frequency and the stall resistance; Dmax.
 inline constexpr QRgb kLimitColour = qRgb(0xb2, 0x18, 0x2b);
 inline constexpr QRgb kDmaxColour = qRgb(0x76, 0x2a, 0x83);
+// The RTs the datasheets recommend: a band and its label.
+inline constexpr QRgb kRecommendedColour = qRgb(0x01, 0x66, 0x5e);
 
 // The grid: lines at 1, 10, 100, ...; at 2 and 5 and the duty cycle's steps; the rest.
 inline constexpr QRgb kDecadeGridColour = qRgb(0xbd, 0xbd, 0xbd);
@@ -55,6 +57,9 @@ inline constexpr Stroke kWorstCaseStroke { kWorstCaseColour, 2.0 };
 
 QPen strokePen(const Stroke &stroke);
 
+// Where the detail lies in the overview: a thin dotted frame.
+inline constexpr Stroke kDetailFrameStroke { kMutedColour, 1.0, Qt::DotLine };
+
 // Grid lines and frames: one pixel wide at any scale.
 QPen hairlinePen(QRgb colour);
 
@@ -67,11 +72,13 @@ struct Tint {
 inline constexpr Tint kWorstCaseTint { kWorstCaseColour, 40 }; // inside the worst-case box
 inline constexpr Tint kStallBandTint { kLimitColour, 30 }; // where the stall moves with the part
 inline constexpr Tint kLabelHaloTint { kBackgroundColour, 220 }; // behind labels on the panels
+inline constexpr Tint kRecommendedTint { kRecommendedColour, 30 }; // the recommended RTs
 
 QColor tintColour(const Tint &tint);
 
 // Text: its size in pixels and weight, in one family everywhere (DejaVu Sans), so that every
-// machine that has it draws the same chart.
+// machine that has it draws the same chart. Nothing is smaller than 13 pixels, so that the
+// chart drawn at 1000 × 700 (a scale of 0.78) still has text of 10 pixels.
 struct TextStyle {
     int pixelSize;
     bool bold = false;
@@ -80,11 +87,13 @@ struct TextStyle {
 inline constexpr TextStyle kTitleText { 21, true };
 inline constexpr TextStyle kSubtitleText { 14 };
 inline constexpr TextStyle kLegendText { 13 };
-inline constexpr TextStyle kLabelText { 12 }; // on the panels: limits, curves, Dmax
-inline constexpr TextStyle kDesignLabelText { 12, true }; // the design's CT
+inline constexpr TextStyle kLabelText { 13 }; // on the panels: limits, curves, Dmax, bands
+inline constexpr TextStyle kDesignLabelText { 13, true }; // the design's CT
 inline constexpr TextStyle kTickText { 13 };
 inline constexpr TextStyle kAxisTitleText { 14 };
-inline constexpr TextStyle kFootnoteText { 12 };
+inline constexpr TextStyle kDetailTitleText { 14, true };
+inline constexpr TextStyle kFootnoteText { 13 };
+inline constexpr TextStyle kNoteText { 13 }; // the warnings and hints below the panels
 
 QFont textFont(const TextStyle &style);
 

@@ -25,6 +25,27 @@ QString milliamperesText(double ampere)
     return QString::number(ampere * 1000.0, 'g', 4) + QStringLiteral(" mA");
 }
 
+QString milliamperesRangeText(double lowAmpere, double highAmpere)
+{
+    return QString::number(lowAmpere * 1000.0, 'g', 4) + QStringLiteral(" to ")
+        + milliamperesText(highAmpere);
+}
+
+QString roundQuantityText(double value, Unit unit)
+{
+    QString text = quantityText(value, unit);
+    const auto space = text.indexOf(QLatin1Char(' '));
+    if (space < 0 || !text.left(space).contains(QLatin1Char('.'))
+        || text.left(space).contains(QLatin1Char('e')))
+        return text;
+    auto end = space;
+    while (text.at(end - 1) == QLatin1Char('0'))
+        --end;
+    if (text.at(end - 1) == QLatin1Char('.'))
+        --end;
+    return text.remove(end, space - end);
+}
+
 QString familyText(Family family)
 {
     return QStringLiteral("UC") + QString::fromUtf8(familyTraits(family).name);
@@ -32,25 +53,39 @@ QString familyText(Family family)
 
 QString exactLabel(int tenths, int exponent, Unit unit)
 {
+    return decimalLabel(tenths, exponent, unit);
+}
+
+QString decimalLabel(long long digits, int exponent, Unit unit)
+{
     static const char *const kPrefixes[] = { "p", "n", "\xC2\xB5", "m", "", "k", "M", "G" };
-    // Capacitors in pF, nF or µF, as the rest of the program writes them.
+    const QString symbol = QString::fromUtf8(unitSymbol(unit));
+    if (digits == 0)
+        return QStringLiteral("0 ") + symbol;
+    QString text = QString::number(digits < 0 ? -digits : digits);
+    // The prefix of the value's leading digit; capacitors in pF, nF or µF, as the rest of the
+    // program writes them, and percent without.
+    const int magnitude = exponent + int(text.size()) - 1;
     const int highest = unit == Unit::Farad ? -6 : 9;
-    const int prefixExponent = std::clamp(3 * int(std::floor((exponent + 1) / 3.0)), -12, highest);
+    const int prefixExponent = unit == Unit::Percent
+        ? 0
+        : std::clamp(3 * int(std::floor(magnitude / 3.0)), -12, highest);
     const int shift = exponent - prefixExponent;
-    QString digits = QString::number(tenths);
     if (shift >= 0) {
-        digits += QString(shift, QLatin1Char('0'));
+        text += QString(shift, QLatin1Char('0'));
     } else {
-        while (digits.size() <= -shift)
-            digits.prepend(QLatin1Char('0'));
-        digits.insert(digits.size() + shift, QLatin1Char('.'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        if (digits.endsWith(QLatin1Char('.')))
-            digits.chop(1);
+        while (text.size() <= -shift)
+            text.prepend(QLatin1Char('0'));
+        text.insert(text.size() + shift, QLatin1Char('.'));
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
     }
-    return digits + QLatin1Char(' ') + QString::fromUtf8(kPrefixes[(prefixExponent + 12) / 3])
-        + QString::fromUtf8(unitSymbol(unit));
+    if (digits < 0)
+        text.prepend(QLatin1Char('-'));
+    return text + QLatin1Char(' ') + QString::fromUtf8(kPrefixes[(prefixExponent + 12) / 3])
+        + symbol;
 }
 
 void drawText(QPainter &painter, const QPointF &anchor, const QString &text, int flags)

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/plane.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamberlo::plot {
+
+double Scale::fraction(double value) const
+{
+    if (logarithmic)
+        return std::log10(value / low) / std::log10(high / low);
+    return (value - low) / (high - low);
+}
+
+double Scale::valueAt(double fraction) const
+{
+    if (logarithmic)
+        return std::pow(10.0, std::log10(low) + fraction * std::log10(high / low));
+    return low + fraction * (high - low);
+}
+
+bool Plane::contains(double rtOhm, double shown) const
+{
+    const auto inside = [](const Scale &scale, double v) {
+        return v >= std::min(scale.low, scale.high) && v <= std::max(scale.low, scale.high);
+    };
+    return inside(rt, rtOhm) && inside(value, shown);
+}
+
+Plane frequencyPlane(const ChartLayout &layout)
+{
+    return { layout.frequencyPanel, { layout.rtMinOhm, layout.rtMaxOhm, true },
+        { layout.frequencyMinHz, layout.frequencyMaxHz, true } };
+}
+
+Plane dutyPlane(const ChartLayout &layout)
+{
+    return { layout.dutyPanel, { layout.rtMinOhm, layout.rtMaxOhm, true },
+        { 0.0, layout.dutyMaxPercent, false } };
+}
+
+Plane frequencyPlane(const ChartDetail &detail)
+{
+    return { detail.frequencyPanel, { detail.rtLowOhm, detail.rtHighOhm, false },
+        { detail.frequencyLowHz, detail.frequencyHighHz, false } };
+}
+
+Plane dutyPlane(const ChartDetail &detail)
+{
+    return { detail.dutyPanel, { detail.rtLowOhm, detail.rtHighOhm, false },
+        { detail.dutyLowPercent, detail.dutyHighPercent, false } };
+}
+
+std::vector<double> rtSamples(const Plane &plane)
+{
+    const int columns = std::max(2, int(std::ceil(plane.panel.width())));
+    std::vector<double> samples(std::size_t(columns) + 1);
+    for (int i = 0; i <= columns; ++i)
+        samples[std::size_t(i)] = plane.rt.valueAt(double(i) / columns);
+    samples.front() = plane.rt.low;
+    samples.back() = plane.rt.high;
+    return samples;
+}
+
+} // namespace tamberlo::plot
