@@ -40,30 +40,6 @@ check() {
     fi
 }
 
-# junit_counts FILE: "PASSED FAILED SKIPPED" from CTest's JUnit report. A test skipped by its
-# own skip code counts as skipped, one CTest could not run (no such program) as failed.
-junit_counts() {
-    awk '
-        function settle() { if (pending) failed++; pending = 0 }
-        /<testcase / {
-            settle()
-            status = ""
-            if (match($0, /status="[a-z]+"/)) status = substr($0, RSTART + 8, RLENGTH - 9)
-            if (status == "run") passed++
-            else if (status == "disabled") skipped++
-            else if (status == "notrun") pending = 1
-            else failed++
-            next
-        }
-        pending && /<skipped / {
-            if ($0 ~ /message="SKIP_/) skipped++
-            else failed++
-            pending = 0
-        }
-        END { settle(); if (NR == 0) exit 1; print passed + 0, failed + 0, skipped + 0 }
-    ' "$1"
-}
-
 # test_preset PRESET [CMAKE_ARGS...]: configures (with the extra cache entries), builds and
 # runs the tests of a CMake preset; the counts come from CTest's JUnit report. A build that
 # fails counts as one failed test.
@@ -111,8 +87,7 @@ fuzz_targets() {
 
 # The Windows programs, built where the qt6 preset's windows_exe test expects them.
 windows_dir=$(build_dir windows)
-windows_exes=(-DTAMBERLO_WINDOWS_EXE="$windows_dir/dist/bin/tamberlo.exe"
-    -DTAMBERLO_WINDOWS_CALC_EXE="$windows_dir/dist/bin/tamberlo-calc.exe")
+mapfile -t windows_exes < <(windows_test_args)
 
 windows_programs() {
     if [ "$skip_windows" -eq 1 ]; then
