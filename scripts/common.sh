@@ -69,10 +69,11 @@ ensure_locale() {
     PACKAGING_PACKAGES=(binutils-mingw-w64-x86-64 cpp desktop-file-utils appstream dpkg-dev file
         lintian man-db groff-base bash-completion zsh xz-utils)
     # What the Windows cross-build and its test need: MinGW-w64, the Qt host tools the
-    # cross-built Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, and the
-    # resource reader.
+    # cross-built Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, the
+    # resource reader, and the URW fonts: with DejaVu alone, Wine draws the labels of Qt's
+    # windows but leaves the text of every input and result field out.
     WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools ninja-build cmake dpkg-dev perl
-        wine64 fonts-wine icoutils x11-utils)
+        wine64 fonts-wine fonts-urw-base35 icoutils x11-utils)
     # What checks the sources: the shell scripts and the C++ layout.
     LINT_PACKAGES=(shellcheck clang-format)
 }
