@@ -12,7 +12,7 @@
 #   --qt-only     build (or find) the static Qt and stop
 #   --screenshot  afterwards, write docs/screenshot-wine.png: the window as Wine draws it
 #   BUILD_DIR     where the programs are built (default build/windows); the programs end up
-#                 in BUILD_DIR/src
+#                 in BUILD_DIR/dist/bin
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
