@@ -115,9 +115,6 @@ echo "ok: window titled Tamberlo appeared"
 check_fixed_size "$wid"
 read -r first_size < <(size "$wid")
 xdotool windowfocus --sync "$wid"
-# The whole window once it has come to rest: with the caret off (see wine.sh) nothing in it
-# changes by itself.
-await_steady "$wid" "$work/window-start.png" || fail "the window never came to rest"
 await_steady "$wid" "$work/start.png" results || fail "the results never came to rest"
 xdotool type --delay 60 100
 xdotool key Return
@@ -127,15 +124,23 @@ xdotool type --delay 60 50
 await_steady "$wid" "$work/design.png" results "$work/freq.png" \
     || fail "results did not change after typing a duty cycle"
 echo "ok: typed keys changed the results shown"
+# The whole window with the design typed in, at rest. Nothing in it blinks: wine.sh turns
+# the caret off, and Wine's own caret, which Qt places at the text cursor for input methods
+# and which Wine draws and blinks by itself, is gone once a key has been typed.
+await_steady "$wid" "$work/window-design.png" || fail "the window with a design never came to rest"
 xdotool key Escape
 expect_exit_zero "$pid" "Escape"
 
-# 5. Arguments that are no toolkit options change nothing: the same window, drawn the same.
+# 5. Arguments that are no toolkit options change nothing: the same window, drawn the same
+# after the same keys.
 start_tamberlo "$WINE" "$exe" --no-such-option extra-argument
 read -r other_size < <(size "$TAMBERLO_WID")
 [ "$other_size" = "$first_size" ] || fail "with arguments the window is $other_size, not $first_size"
 xdotool windowfocus --sync "$TAMBERLO_WID"
-await_like "$TAMBERLO_WID" "$work/window-args.png" "" "$work/window-start.png" \
+xdotool type --delay 60 100
+xdotool key Return
+xdotool type --delay 60 50
+await_like "$TAMBERLO_WID" "$work/window-args.png" "" "$work/window-design.png" \
     || fail "with arguments the window looks different"
 echo "ok: arguments that are no toolkit options changed nothing"
 
