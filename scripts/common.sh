@@ -70,10 +70,11 @@ ensure_locale() {
         lintian man-db groff-base bash-completion zsh xz-utils)
     # What the Windows cross-build and its test need: MinGW-w64, the Qt host tools the
     # cross-built Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, the
-    # resource reader, and the URW fonts: with DejaVu alone, Wine draws the labels of Qt's
-    # windows but leaves the text of every input and result field out.
+    # resource reader, the URW fonts (with DejaVu alone, Wine draws the labels of Qt's windows
+    # but leaves the text of every input and result field out), NSIS for the installer that
+    # CPack makes, and unzip to list the portable zip.
     WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools ninja-build cmake dpkg-dev perl
-        wine64 fonts-wine fonts-urw-base35 icoutils x11-utils)
+        wine64 fonts-wine fonts-urw-base35 icoutils x11-utils nsis unzip)
     # What checks the sources: the shell scripts and the C++ layout.
     LINT_PACKAGES=(shellcheck clang-format)
 }
@@ -131,8 +132,13 @@ junit_counts() {
 
 # --- Tests ----------------------------------------------------------------------------------
 
+# fail MESSAGE: ends a test with that message. With E2E_KEEP=DIR, a screen test's shots so
+# far are kept there.
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${E2E_KEEP:-}" ] && [ -n "${XVFB_DIR:-}" ]; then
+        cp "$XVFB_DIR"/*.png "$E2E_KEEP"/ 2>/dev/null || true
+    fi
     exit 1
 }
 

@@ -7,8 +7,8 @@
 # programs (scripts/windows.sh) and builds the qt6 preset told where they are.
 #
 # Ends with one line, stress: N passed, N failed, counting each test once a round. A test
-# that skips counts as failed: it proved nothing. The logs of a round with a failure stay in
-# build/stress.
+# that skips counts as failed: it proved nothing. The log and the screenshots of a round with
+# a failure stay in build/stress.
 #
 # Usage: scripts/stress.sh [ROUNDS]   (default 10)
 set -euo pipefail
@@ -36,7 +36,9 @@ hog_pids=()
 ctest_pid=
 # Stops what this script started, on any way out: the end, an error, Ctrl-C or kill.
 stop_all() {
-    [ -z "$ctest_pid" ] || kill "$ctest_pid" 2>/dev/null || true
+    # CTest runs in a process group of its own: the test it runs, with its X server and Wine,
+    # goes with it.
+    [ -z "$ctest_pid" ] || kill -TERM -- "-$ctest_pid" 2>/dev/null || true
     stop_hog
 }
 stop_hog() {
@@ -71,10 +73,13 @@ started=$SECONDS
 for round in $(seq "$rounds"); do
     report=$logs/round-$round.xml
     log=$logs/round-$round.log
+    shots=$logs/round-$round
+    mkdir -p "$shots"
     round_started=$SECONDS
     start_hog
     # In the background, so that a signal reaches the traps at once rather than after CTest.
-    (cd "$TAMBERLO_ROOT" && exec ctest --preset qt6 -L screen --output-junit "$report") >"$log" 2>&1 &
+    (cd "$TAMBERLO_ROOT" && E2E_KEEP=$shots exec setsid ctest --preset qt6 -L screen \
+        --output-junit "$report") >"$log" 2>&1 &
     ctest_pid=$!
     rc=0
     wait "$ctest_pid" || rc=$?
@@ -96,7 +101,7 @@ for round in $(seq "$rounds"); do
         echo "$line; not passed: $(failed_tests "$report" 2>/dev/null || true); see $log"
     else
         echo "$line"
-        rm -f "$log" "$report"
+        rm -rf "$log" "$report" "$shots"
     fi
 done
 
