@@ -95,13 +95,22 @@ configure_and_build() {
         cmake --build --preset "$preset" --parallel "$(nproc)")
 }
 
+# tamberlo_version: the project's version, as CMakeLists.txt gives it.
+tamberlo_version() {
+    sed -nE '/^project\(Tamberlo/,/\)/s/^[[:space:]]*VERSION[[:space:]]+([0-9.]+).*/\1/p' \
+        "$TAMBERLO_ROOT/CMakeLists.txt"
+}
+
 # windows_test_args: the cache entries that tell a build where scripts/windows.sh puts the
-# Windows programs, for the tests that run them under Wine; one a line.
+# Windows programs and release files, for the tests that run them under Wine; one a line.
 windows_test_args() {
-    local dist
+    local dist version
     dist=$(build_dir windows)/dist
+    version=$(tamberlo_version)
     printf '%s\n' "-DTAMBERLO_WINDOWS_EXE=$dist/bin/tamberlo.exe" \
-        "-DTAMBERLO_WINDOWS_CALC_EXE=$dist/bin/tamberlo-calc.exe"
+        "-DTAMBERLO_WINDOWS_CALC_EXE=$dist/bin/tamberlo-calc.exe" \
+        "-DTAMBERLO_WINDOWS_INSTALLER=$dist/Tamberlo-$version-win64.exe" \
+        "-DTAMBERLO_WINDOWS_ZIP=$dist/Tamberlo-$version-win64.zip"
 }
 
 # --- CTest's reports ------------------------------------------------------------------------
