@@ -34,9 +34,16 @@ for candidate in /usr/bin/python3 python3; do
 done
 [ -n "$python" ] || skip "python3-pyatspi is not installed"
 
-# Everything below runs on a session bus of its own, which ends with this script.
+# Everything below runs on a session bus of its own, which ends with this script. The
+# accessibility bus that it starts puts its socket into its runtime folder, otherwise the
+# user's own (~/.cache/at-spi/bus for root), where a test running beside this one would
+# take it over: a private folder, removed at the end.
 if [ -z "${TAMBERLO_ATSPI_BUS:-}" ]; then
-    TAMBERLO_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    runtime=$(mktemp -d)
+    rc=0
+    TAMBERLO_ATSPI_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || rc=$?
+    rm -rf "$runtime"
+    exit "$rc"
 fi
 
 xvfb_start
