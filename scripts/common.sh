@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The shell helpers of Tamberlo's scripts and tests, in one place: the Debian packages each
-# task needs, the build folders, skipping a test whose tools are missing, and a private X
-# server with the program in it. Sourcing this file only defines; it starts nothing.
+# task needs, the build folders, CTest's reports, skipping a test whose tools are missing, a
+# private X server with the program in it, and waiting for a window to show a state.
+# Sourcing this file only defines; it starts nothing.
 
 TAMBERLO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -68,10 +69,12 @@ ensure_locale() {
     PACKAGING_PACKAGES=(binutils-mingw-w64-x86-64 cpp desktop-file-utils appstream dpkg-dev file
         lintian man-db groff-base bash-completion zsh xz-utils)
     # What the Windows cross-build and its test need: MinGW-w64, the Qt host tools the
-    # cross-built Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, and the
-    # resource reader.
+    # cross-built Qt runs at build time, Ninja, what unpacks Debian's Qt source, Wine, the
+    # resource reader, the URW fonts (with DejaVu alone, Wine draws the labels of Qt's windows
+    # but leaves the text of every input and result field out), NSIS for the installer that
+    # CPack makes, and unzip to list the portable zip.
     WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools ninja-build cmake dpkg-dev perl
-        wine64 fonts-wine icoutils x11-utils)
+        wine64 fonts-wine fonts-urw-base35 icoutils x11-utils nsis unzip)
     # What checks the sources: the shell scripts and the C++ layout.
     LINT_PACKAGES=(shellcheck clang-format)
 }
@@ -92,10 +95,59 @@ configure_and_build() {
         cmake --build --preset "$preset" --parallel "$(nproc)")
 }
 
+# tamberlo_version: the project's version, as CMakeLists.txt gives it.
+tamberlo_version() {
+    sed -nE '/^project\(Tamberlo/,/\)/s/^[[:space:]]*VERSION[[:space:]]+([0-9.]+).*/\1/p' \
+        "$TAMBERLO_ROOT/CMakeLists.txt"
+}
+
+# windows_test_args: the cache entries that tell a build where scripts/windows.sh puts the
+# Windows programs and release files, for the tests that run them under Wine; one a line.
+windows_test_args() {
+    local dist version
+    dist=$(build_dir windows)/dist
+    version=$(tamberlo_version)
+    printf '%s\n' "-DTAMBERLO_WINDOWS_EXE=$dist/bin/tamberlo.exe" \
+        "-DTAMBERLO_WINDOWS_CALC_EXE=$dist/bin/tamberlo-calc.exe" \
+        "-DTAMBERLO_WINDOWS_INSTALLER=$dist/Tamberlo-$version-win64.exe" \
+        "-DTAMBERLO_WINDOWS_ZIP=$dist/Tamberlo-$version-win64.zip"
+}
+
+# --- CTest's reports ------------------------------------------------------------------------
+
+# junit_counts FILE: "PASSED FAILED SKIPPED" from CTest's JUnit report. A test skipped by its
+# own skip code counts as skipped, one CTest could not run (no such program) as failed.
+junit_counts() {
+    awk '
+        function settle() { if (pending) failed++; pending = 0 }
+        /<testcase / {
+            settle()
+            status = ""
+            if (match($0, /status="[a-z]+"/)) status = substr($0, RSTART + 8, RLENGTH - 9)
+            if (status == "run") passed++
+            else if (status == "disabled") skipped++
+            else if (status == "notrun") pending = 1
+            else failed++
+            next
+        }
+        pending && /<skipped / {
+            if ($0 ~ /message="SKIP_/) skipped++
+            else failed++
+            pending = 0
+        }
+        END { settle(); if (NR == 0) exit 1; print passed + 0, failed + 0, skipped + 0 }
+    ' "$1"
+}
+
 # --- Tests ----------------------------------------------------------------------------------
 
+# fail MESSAGE: ends a test with that message. With E2E_KEEP=DIR, a screen test's shots so
+# far are kept there.
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${E2E_KEEP:-}" ] && [ -n "${XVFB_DIR:-}" ]; then
+        cp "$XVFB_DIR"/*.png "$E2E_KEEP"/ 2>/dev/null || true
+    fi
     exit 1
 }
 
@@ -111,18 +163,16 @@ skip_unless_installed() {
     done
 }
 
-# expect_exit_zero PID WHAT: waits up to 10 s for the program to end after WHAT and checks
-# that its exit code is 0.
+# expect_exit_zero PID WHAT: waits up to SCREEN_TIMEOUT seconds for the program to end after
+# WHAT and checks that its exit code is 0.
 expect_exit_zero() {
-    local pid=$1 how=$2 rc
-    local _
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
+    local pid=$1 how=$2 rc deadline=$((SECONDS + SCREEN_TIMEOUT))
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
         sleep 0.1
     done
     if kill -0 "$pid" 2>/dev/null; then
         kill "$pid"
-        fail "still running 10 s after $how"
+        fail "still running $SCREEN_TIMEOUT s after $how"
     fi
     rc=0
     wait "$pid" || rc=$?
@@ -172,12 +222,80 @@ xvfb_stop() {
     return 0
 }
 
-# start_tamberlo PROGRAM [ARGS...]: starts it in the background and waits up to 20 s for its
-# visible window titled exactly "Tamberlo"; sets TAMBERLO_PID and TAMBERLO_WID.
+# start_tamberlo PROGRAM [ARGS...]: starts it in the background and waits up to
+# SCREEN_TIMEOUT seconds for its visible window titled exactly "Tamberlo"; sets TAMBERLO_PID
+# and TAMBERLO_WID.
 # shellcheck disable=SC2034
 start_tamberlo() {
     "$@" &
     TAMBERLO_PID=$!
-    TAMBERLO_WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlo$' | head -n1) || true
+    TAMBERLO_WID=$(timeout "$SCREEN_TIMEOUT" xdotool search --sync --onlyvisible --name '^Tamberlo$' |
+        head -n1) || true
     [ -n "$TAMBERLO_WID" ] || fail "no window titled Tamberlo appeared for $1"
+}
+
+# --- Waiting for the screen -----------------------------------------------------------------
+
+# What a screen test waits for is a state of the window, never a length of time: each wait
+# ends as soon as the window shows what it should, and fails only when it has not after
+# SCREEN_TIMEOUT seconds, which is generous so that a machine busy with other work passes.
+# A window counts as drawn when STEADY_SHOTS screenshots in a row show the same pixels.
+SCREEN_TIMEOUT=60
+STEADY_SHOTS=5
+
+# shoot WID OUT [results]: the window's pixels, as PNG. With "results", only the two result
+# fields (the two rightmost columns of the lower row): they are read-only and never show the
+# blinking text cursor, which the focused input field may show at any moment.
+shoot() {
+    local wid=$1 out=$2 w h
+    import -window "$wid" "$out" 2>/dev/null || return 1
+    [ "${3:-}" = results ] || return 0
+    read -r w h < <(convert "$out" -format '%w %h\n' info:)
+    convert "$out" -crop "$((w * 38 / 100))x$((h / 2))+$((w - w * 38 / 100))+$((h / 2))" +repage "$out"
+}
+
+# same_pixels A B: whether two images have the same size and the same pixels.
+same_pixels() {
+    local n
+    n=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [ "${n%% *}" = 0 ]
+}
+
+# await_steady WID OUT [results] [UNLIKE]: waits until the window (or its result fields) has
+# shown the same pixels in STEADY_SHOTS shots in a row, and, with UNLIKE, pixels other than
+# that image's; leaves the last shot in OUT. Fails (status 1) after SCREEN_TIMEOUT seconds.
+await_steady() {
+    local wid=$1 out=$2 part=${3:-} unlike=${4:-} shot=$2.next.png same=0
+    local deadline=$((SECONDS + SCREEN_TIMEOUT))
+    rm -f "$out"
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        if shoot "$wid" "$shot" "$part"; then
+            if [ -f "$out" ] && same_pixels "$shot" "$out"; then
+                same=$((same + 1))
+            else
+                same=1
+            fi
+            mv "$shot" "$out"
+            if [ "$same" -ge "$STEADY_SHOTS" ] && { [ -z "$unlike" ] || ! same_pixels "$out" "$unlike"; }; then
+                return 0
+            fi
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# await_like WID OUT [results] LIKE: waits until the window (or its result fields) shows
+# exactly the pixels of the image LIKE; leaves the last shot in OUT. Fails (status 1) after
+# SCREEN_TIMEOUT seconds.
+await_like() {
+    local wid=$1 out=$2 part=$3 like=$4
+    local deadline=$((SECONDS + SCREEN_TIMEOUT))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        if shoot "$wid" "$out" "$part" && same_pixels "$out" "$like"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }

@@ -42,7 +42,8 @@ xdotool windowfocus --sync "$wid"
 xdotool type --delay 40 100
 xdotool key Return
 xdotool type --delay 40 50
-sleep 0.5
+# Once the results show the design and have come to rest.
+await_steady "$wid" "$XVFB_DIR/results.png" results || { echo "The results never came to rest" >&2; exit 1; }
 import -frame -window "$wid" "$out"
 kill "$pid"
 wait "$pid" 2>/dev/null || true

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the shell scripts and the C++ layout, smoke-runs the
-# benchmarks, cross-builds the Windows programs, builds and tests the CMake presets qt6 (with
-# the Windows programs under Wine), qt5 and qt6-sanitize with warnings as errors, and runs
+# benchmarks, cross-builds the Windows programs and release files, builds and tests the CMake
+# presets qt6 (with the Windows programs, installer and zip under Wine), qt5 and qt6-sanitize
+# with warnings as errors, makes and checks every release file (scripts/release.sh), and runs
 # each fuzz target for a minute. Ends with one line: tests: N passed, N failed, N skipped.
 #
 # The first cross-build builds a static Qt, about half an hour on two cores, and caches it.
-# TAMBERLO_SKIP_WINDOWS=1 leaves the Windows programs out of a quick local run: their build
-# and their test then count as skipped, and the run still succeeds.
+# TAMBERLO_SKIP_WINDOWS=1 leaves the Windows programs out of a quick local run: their build,
+# their two tests and the release files then count as four skips, and the run still succeeds.
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -38,30 +39,6 @@ check() {
         failed=$((failed + 1))
         echo "--- $name: FAILED"
     fi
-}
-
-# junit_counts FILE: "PASSED FAILED SKIPPED" from CTest's JUnit report. A test skipped by its
-# own skip code counts as skipped, one CTest could not run (no such program) as failed.
-junit_counts() {
-    awk '
-        function settle() { if (pending) failed++; pending = 0 }
-        /<testcase / {
-            settle()
-            status = ""
-            if (match($0, /status="[a-z]+"/)) status = substr($0, RSTART + 8, RLENGTH - 9)
-            if (status == "run") passed++
-            else if (status == "disabled") skipped++
-            else if (status == "notrun") pending = 1
-            else failed++
-            next
-        }
-        pending && /<skipped / {
-            if ($0 ~ /message="SKIP_/) skipped++
-            else failed++
-            pending = 0
-        }
-        END { settle(); if (NR == 0) exit 1; print passed + 0, failed + 0, skipped + 0 }
-    ' "$1"
 }
 
 # test_preset PRESET [CMAKE_ARGS...]: configures (with the extra cache entries), builds and
@@ -109,10 +86,9 @@ fuzz_targets() {
     fi
 }
 
-# The Windows programs, built where the qt6 preset's windows_exe test expects them.
+# The Windows programs and release files, built where the qt6 preset's tests of them look.
 windows_dir=$(build_dir windows)
-windows_exes=(-DTAMBERLO_WINDOWS_EXE="$windows_dir/dist/bin/tamberlo.exe"
-    -DTAMBERLO_WINDOWS_CALC_EXE="$windows_dir/dist/bin/tamberlo-calc.exe")
+mapfile -t windows_exes < <(windows_test_args)
 
 windows_programs() {
     if [ "$skip_windows" -eq 1 ]; then
@@ -121,6 +97,16 @@ windows_programs() {
         return
     fi
     check "windows: cross-build" bash "$TAMBERLO_ROOT/scripts/windows.sh" "$windows_dir"
+}
+
+# The release files need the Windows build as well as the qt6 one.
+release_files() {
+    if [ "$skip_windows" -eq 1 ]; then
+        skipped=$((skipped + 1))
+        echo "--- release: skipped: TAMBERLO_SKIP_WINDOWS=1"
+        return
+    fi
+    check "release: every file and its checksum" bash "$TAMBERLO_ROOT/scripts/release.sh"
 }
 
 # The checks below run through `check`, which shellcheck cannot follow.
@@ -148,13 +134,15 @@ check "clang-format" lint_cxx
 check "benchmarks: smoke run" bash "$TAMBERLO_ROOT/scripts/bench.sh" --smoke
 windows_programs
 test_preset qt6 "${windows_exes[@]}"
+release_files
 test_preset qt5
 test_preset qt6-sanitize
 fuzz_targets 60
 
 # Here every tool is installed, so a skipped test means something is missing; the only
-# skips allowed are the Windows build and its test, and only under TAMBERLO_SKIP_WINDOWS=1.
+# skips allowed are the Windows build, its two tests and the release files, and only under
+# TAMBERLO_SKIP_WINDOWS=1.
 status=0
-[ "$failed" -eq 0 ] && [ "$skipped" -le $((2 * skip_windows)) ] || status=1
+[ "$failed" -eq 0 ] && [ "$skipped" -le $((4 * skip_windows)) ] || status=1
 echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit "$status"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the Windows programs, tamberlo.exe and tamberlo-calc.exe, with MinGW-w64:
-# each one self-contained file, linked statically against a static Qt.
+# each one self-contained file, linked statically against a static Qt. Beside them it makes
+# the Windows release files: the installer Tamberlo-<version>-win64.exe and the portable
+# Tamberlo-<version>-win64.zip.
 #
 # That Qt is built here once, from Debian's own source package of the Qt the machine has,
 # into a cache outside the repository, and reused by every later run: /var/cache/tamberlo
@@ -12,7 +14,7 @@
 #   --qt-only     build (or find) the static Qt and stop
 #   --screenshot  afterwards, write docs/screenshot-wine.png: the window as Wine draws it
 #   BUILD_DIR     where the programs are built (default build/windows); the programs end up
-#                 in BUILD_DIR/src
+#                 in BUILD_DIR/dist/bin, the installer and the zip in BUILD_DIR/dist
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -24,7 +26,7 @@ for arg in "$@"; do
     --qt-only) qt_only=1 ;;
     --screenshot) screenshot=1 ;;
     -h | --help)
-        sed -n '3,16p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '3,17p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     -*)
@@ -34,6 +36,8 @@ for arg in "$@"; do
     *) build_dir=$arg ;;
     esac
 done
+
+build_dir=$(realpath -m "$build_dir")
 
 started=$SECONDS
 stage() {
@@ -175,6 +179,15 @@ if [ "$qt_only" -eq 1 ]; then
     exit 0
 fi
 
+# Every time stamp that the build and cpack write, the one in each program's header among
+# them (which the linker and strip set), is the last commit's, as in the Debian package: so
+# the installer and the zip hold the very files of dist/bin, and two builds are the same.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$TAMBERLO_ROOT" log -1 --format=%ct 2>/dev/null) \
+        || SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$TAMBERLO_ROOT/packaging/changelog" -S Timestamp)
+    export SOURCE_DATE_EPOCH
+fi
+
 # The programs: Release, no tests or benchmarks (they run in the Linux builds), every
 # library linked in (-static: no MinGW runtime DLLs beside the .exe). Qt's toolchain file
 # finds the static Qt and chains to the MinGW one.
@@ -198,9 +211,25 @@ cmake --install "$build_dir" --prefix "$dist" --strip >/dev/null
 for exe in tamberlo.exe tamberlo-calc.exe; do
     [ -f "$dist/bin/$exe" ] || { echo "windows.sh: $exe was not built" >&2; exit 1; }
 done
+
+# The release files beside them: the installer and the portable zip, by cpack's NSIS and ZIP
+# generators (packaging/windows), each holding the very programs installed above.
+stage "tamberlo: the installer and the zip"
+packages=$build_dir/packages
+rm -rf "$packages"
+(cd "$build_dir" && cpack -B "$packages" >"$build_dir/cpack.log" 2>&1) \
+    || { cat "$build_dir/cpack.log" >&2; echo "windows.sh: cpack failed" >&2; exit 1; }
+release=()
+for f in "$packages"/Tamberlo-*-win64.exe "$packages"/Tamberlo-*-win64.zip; do
+    [ -f "$f" ] || { echo "windows.sh: cpack made no $(basename "$f")" >&2; exit 1; }
+    mv "$f" "$dist/"
+    release+=("$dist/$(basename "$f")")
+done
+rm -rf "$packages"
 stage "tamberlo: done"
 echo "$dist/bin/tamberlo.exe"
 echo "$dist/bin/tamberlo-calc.exe"
+printf '%s\n' "${release[@]}"
 
 if [ "$screenshot" -eq 1 ]; then
     stage "screenshot: docs/screenshot-wine.png"

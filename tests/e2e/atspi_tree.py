@@ -5,11 +5,13 @@
 Usage: atspi_tree.py PID FREQ DUTY RT CT
 
 PID is the running program's process; FREQ, DUTY, RT and CT are the texts that the four
-fields show at this moment ("100kHz", "50%", "0.7KΩ", "12.66nF"). A result text without
-a digit is the state with no number. Exits 0 when the tree matches, 1 with a message
-otherwise.
+fields are to show ("100kHz", "50%", "0.7KΩ", "12.66nF"). A result text without a digit is
+the state with no number. Reads the tree again and again until it matches, and exits 0
+then; exits 1 with a message when it still differs after ATSPI_TIMEOUT seconds (60 unless
+the environment says otherwise).
 """
 
+import os
 import re
 import sys
 import time
@@ -128,7 +130,7 @@ def main():
     # The bridge registers the program a moment after its window appears, and typed keys
     # take a moment to arrive: read again until the tree matches or time is up.
     problem = "no window titled Tamberlo of process %d on the accessibility bus" % pid
-    deadline = time.monotonic() + 15
+    deadline = time.monotonic() + float(os.environ.get("ATSPI_TIMEOUT", "60"))
     while time.monotonic() < deadline:
         window = find_window(pid)
         if window is not None:

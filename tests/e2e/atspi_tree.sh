@@ -34,24 +34,31 @@ for candidate in /usr/bin/python3 python3; do
 done
 [ -n "$python" ] || skip "python3-pyatspi is not installed"
 
-# Everything below runs on a session bus of its own, which ends with this script.
+# Everything below runs on a session bus of its own, which ends with this script. The
+# accessibility bus that it starts puts its socket into its runtime folder, otherwise the
+# user's own (~/.cache/at-spi/bus for root), where a test running beside this one would
+# take it over: a private folder, removed at the end.
 if [ -z "${TAMBERLO_ATSPI_BUS:-}" ]; then
-    TAMBERLO_ATSPI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    runtime=$(mktemp -d)
+    rc=0
+    TAMBERLO_ATSPI_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || rc=$?
+    rm -rf "$runtime"
+    exit "$rc"
 fi
 
 xvfb_start
 # Qt exposes its tree only while a screen reader asks for it, unless told to always.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# check FREQ DUTY RT CT: the texts the four fields show now.
+# check FREQ DUTY RT CT: waits until the four fields read these texts, for as long as the
+# other screen tests wait.
 check() {
-    "$python" "$here/atspi_tree.py" "$TAMBERLO_PID" "$@" \
+    ATSPI_TIMEOUT=$SCREEN_TIMEOUT "$python" "$here/atspi_tree.py" "$TAMBERLO_PID" "$@" \
         || fail "the accessibility tree differs from the window"
 }
 
 start_tamberlo "$app"
 xdotool windowfocus --sync "$TAMBERLO_WID"
-sleep 0.3
 check 0kHz 0% 0.0KΩ 0.00nF
 echo "ok: the start-up state"
 
@@ -59,14 +66,12 @@ echo "ok: the start-up state"
 xdotool type --delay 40 100
 xdotool key Return
 xdotool type --delay 40 50
-sleep 0.3
 check 100kHz 50% 0.7KΩ 12.66nF
 echo "ok: a typed design"
 
 # 100 %: no time is left to discharge, and there is no RT or CT.
 xdotool key ctrl+a
 xdotool type --delay 40 100
-sleep 0.3
 check 100kHz 100% KΩ nF
 echo "ok: no number where the window shows none"
 

@@ -17,22 +17,6 @@ skip_unless_installed Xvfb xdotool xprop import compare convert
 xvfb_start
 work=$XVFB_DIR
 
-# The result fields are the two rightmost columns of the lower row.
-shoot_results() {
-    local wid=$1 out=$2 geometry w h
-    import -window "$wid" "$work/full.png"
-    geometry=$(convert "$work/full.png" -format '%w %h' info:)
-    read -r w h <<<"$geometry"
-    convert "$work/full.png" -crop "$((w * 38 / 100))x$((h / 2))+$((w - w * 38 / 100))+$((h / 2))" \
-        +repage "$out"
-}
-
-differs() {
-    local pixels
-    pixels=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    [ "${pixels%% *}" != "0" ]
-}
-
 # 1. Arguments that are no toolkit options are ignored; -style is the toolkit's own.
 start_tamberlo "$app" -style Fusion --no-such-option extra-argument
 pid=$TAMBERLO_PID
@@ -54,19 +38,14 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 echo "ok: WM_CLASS class \"$window_class\" is the desktop entry's StartupWMClass"
 
 xdotool windowfocus --sync "$wid"
-sleep 0.3
-shoot_results "$wid" "$work/start.png"
-
+await_steady "$wid" "$work/start.png" results || fail "the results never came to rest"
 xdotool type --delay 40 100
 xdotool key Return
-sleep 0.3
-shoot_results "$wid" "$work/freq.png"
+await_steady "$wid" "$work/freq.png" results "$work/start.png" \
+    || fail "results did not change after typing a frequency"
 xdotool type --delay 40 50
-sleep 0.3
-shoot_results "$wid" "$work/design.png"
-
-differs "$work/start.png" "$work/freq.png" || fail "results did not change after typing a frequency"
-differs "$work/freq.png" "$work/design.png" || fail "results did not change after typing a duty cycle"
+await_steady "$wid" "$work/design.png" results "$work/freq.png" \
+    || fail "results did not change after typing a duty cycle"
 echo "ok: typed keys changed the results shown"
 
 xdotool key Escape

@@ -88,19 +88,7 @@ cmp "$work/linux.json" "$work/wine-lf.json" \
     || fail "tamberlo-calc.exe printed $(cat "$work/wine-lf.json"), not $(cat "$work/linux.json")"
 echo "ok: tamberlo-calc.exe --json prints the Linux build's output"
 
-# 4. The window. Its results are the two rightmost columns of the lower row.
-shoot_results() {
-    local wid=$1 out=$2 w h
-    import -window "$wid" "$work/full.png"
-    read -r w h < <(convert "$work/full.png" -format '%w %h\n' info:)
-    convert "$work/full.png" -crop "$((w * 38 / 100))x$((h / 2))+$((w - w * 38 / 100))+$((h / 2))" \
-        +repage "$out"
-}
-pixels_differing() {
-    local n
-    n=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    echo "${n%% *}"
-}
+# 4. The window.
 # size WID: "WIDTH HEIGHT" of the window.
 size() {
     xdotool getwindowgeometry "$1" | awk '/Geometry/ { sub("x", " ", $2); print $2 }'
@@ -127,32 +115,32 @@ echo "ok: window titled Tamberlo appeared"
 check_fixed_size "$wid"
 read -r first_size < <(size "$wid")
 xdotool windowfocus --sync "$wid"
-sleep 0.5
-import -window "$wid" "$work/window-start.png"
-shoot_results "$wid" "$work/start.png"
+await_steady "$wid" "$work/start.png" results || fail "the results never came to rest"
 xdotool type --delay 60 100
 xdotool key Return
-sleep 0.5
-shoot_results "$wid" "$work/freq.png"
-xdotool type --delay 60 50
-sleep 0.5
-shoot_results "$wid" "$work/design.png"
-[ "$(pixels_differing "$work/start.png" "$work/freq.png")" != 0 ] \
+await_steady "$wid" "$work/freq.png" results "$work/start.png" \
     || fail "results did not change after typing a frequency"
-[ "$(pixels_differing "$work/freq.png" "$work/design.png")" != 0 ] \
+xdotool type --delay 60 50
+await_steady "$wid" "$work/design.png" results "$work/freq.png" \
     || fail "results did not change after typing a duty cycle"
 echo "ok: typed keys changed the results shown"
+# The whole window with the design typed in, at rest. Nothing in it blinks: wine.sh turns
+# the caret off, and Wine's own caret, which Qt places at the text cursor for input methods
+# and which Wine draws and blinks by itself, is gone once a key has been typed.
+await_steady "$wid" "$work/window-design.png" || fail "the window with a design never came to rest"
 xdotool key Escape
 expect_exit_zero "$pid" "Escape"
 
-# 5. Arguments that are no toolkit options change nothing: the same window, drawn the same.
+# 5. Arguments that are no toolkit options change nothing: the same window, drawn the same
+# after the same keys.
 start_tamberlo "$WINE" "$exe" --no-such-option extra-argument
 read -r other_size < <(size "$TAMBERLO_WID")
 [ "$other_size" = "$first_size" ] || fail "with arguments the window is $other_size, not $first_size"
 xdotool windowfocus --sync "$TAMBERLO_WID"
-sleep 0.5
-import -window "$TAMBERLO_WID" "$work/window-args.png"
-[ "$(pixels_differing "$work/window-start.png" "$work/window-args.png")" = 0 ] \
+xdotool type --delay 60 100
+xdotool key Return
+xdotool type --delay 60 50
+await_like "$TAMBERLO_WID" "$work/window-args.png" "" "$work/window-design.png" \
     || fail "with arguments the window looks different"
 echo "ok: arguments that are no toolkit options changed nothing"
 
