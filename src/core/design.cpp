@@ -258,7 +258,7 @@ bool wantsStandardPairs(const DesignRequest &request) noexcept
 
 double nominalCurrentInRangeA(const DesignRequest &request) noexcept
 {
-    if (!request.dischargeCurrentRange)
+    if (request.dischargeCurrentA || !request.dischargeCurrentRange)
         return nominalCurrentA(request);
     const CurrentRange &range = *request.dischargeCurrentRange;
     if (rangeExcludesFamilyCurrent(request))

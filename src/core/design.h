@@ -224,7 +224,8 @@ struct DesignResult {
 // The discharge current the nominal figures use: the one given, else the family's.
 double nominalCurrentA(const DesignRequest &request) noexcept;
 // The discharge current for the nominal figures that lies inside a given range: the family's
-// where the range holds it, else the range's middle. Without a range, nominalCurrentA().
+// where the range holds it, else the range's middle. Without a range, or with one current
+// given, nominalCurrentA().
 double nominalCurrentInRangeA(const DesignRequest &request) noexcept;
 // Whether a range is given that does not hold the family's nominal current, so that
 // nominalCurrentInRangeA() takes the range's middle.
