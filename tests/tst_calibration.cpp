@@ -6,6 +6,7 @@
 // their limit.
 #include "core/calibration.h"
 #include "oracle/oscillator.h"
+#include "oracle/program.h"
 
 #include <QtTest>
 
@@ -13,28 +14,10 @@
 #include <variant>
 
 using namespace tamberlo;
+using oracle::close;
 
 Q_DECLARE_METATYPE(tamberlo::Family)
 Q_DECLARE_METATYPE(tamberlo::CalibrationFault)
-
-namespace {
-
-bool halved(Family family)
-{
-    return family == Family::UC3844;
-}
-
-bool close(double actual, double expected, double relative)
-{
-    return std::abs(actual - expected) <= relative * std::abs(expected);
-}
-
-QByteArray text(double value)
-{
-    return QByteArray::number(value, 'g', 17);
-}
-
-} // namespace
 
 class tst_Calibration : public QObject {
     Q_OBJECT
@@ -95,7 +78,7 @@ void tst_Calibration::findsTheChipsCurrent()
     QFETCH(double, currentA);
     QFETCH(bool, dutyMeasured);
     const oracle::Point measured
-        = oracle::operatingPoint(rtOhm, realCtFarad, halved(family), currentA);
+        = oracle::operatingPoint(rtOhm, realCtFarad, oracle::halvedOutput(family), currentA);
     QVERIFY(std::isfinite(measured.frequencyHz));
     Measurement measurement { measured.frequencyHz, std::nullopt };
     if (dutyMeasured)
@@ -104,11 +87,12 @@ void tst_Calibration::findsTheChipsCurrent()
     const auto answer = calibrate(family, rtOhm, fittedCtFarad, measurement);
     const Calibration *found = std::get_if<Calibration>(&answer);
     QVERIFY(found);
-    QVERIFY2(close(found->dischargeCurrentA, currentA, 1e-9), text(found->dischargeCurrentA));
+    QVERIFY2(
+        close(found->dischargeCurrentA, currentA, 1e-9), oracle::digits(found->dischargeCurrentA));
     QCOMPARE(bool(found->ctEffectiveFarad), dutyMeasured);
     if (dutyMeasured)
-        QVERIFY2(
-            close(*found->ctEffectiveFarad, realCtFarad, 1e-9), text(*found->ctEffectiveFarad));
+        QVERIFY2(close(*found->ctEffectiveFarad, realCtFarad, 1e-9),
+            oracle::digits(*found->ctEffectiveFarad));
     // The current lies above the stall current of the fitted RT.
     QVERIFY(found->dischargeCurrentA * rtOhm > 3.8);
 }
@@ -126,7 +110,7 @@ void tst_Calibration::benchExample()
     QVERIFY(found->dischargeCurrentA < oracle::kNominalCurrent3842);
     const oracle::Point again
         = oracle::operatingPoint(built.rtOhm, built.ctFarad, false, found->dischargeCurrentA);
-    QVERIFY2(close(again.frequencyHz, 80e3, 1e-12), text(again.frequencyHz));
+    QVERIFY2(close(again.frequencyHz, 80e3, 1e-12), oracle::digits(again.frequencyHz));
     const oracle::Parts redesign = oracle::design(100e3, 50.0, false, found->dischargeCurrentA);
     const oracle::Point onTheChip
         = oracle::operatingPoint(redesign.rtOhm, redesign.ctFarad, false, found->dischargeCurrentA);
@@ -169,8 +153,8 @@ void tst_Calibration::refusals()
     const double rtOhm = 2.2e3;
     const double ctFarad = 4.7e-9;
     const double charge
-        = oracle::operatingPoint(rtOhm, ctFarad, halved(family), 0.01).chargeSeconds;
-    const double chargeOnlyHz = 1.0 / ((halved(family) ? 2.0 : 1.0) * charge);
+        = oracle::operatingPoint(rtOhm, ctFarad, oracle::halvedOutput(family), 0.01).chargeSeconds;
+    const double chargeOnlyHz = 1.0 / ((oracle::halvedOutput(family) ? 2.0 : 1.0) * charge);
     QVERIFY(close(chargeOnlyFrequencyHz(rtOhm, ctFarad, family), chargeOnlyHz, 1e-14));
     Measurement measurement { chargeOnlyFrequencyHz(rtOhm, ctFarad, family) * frequencyFactor,
         std::nullopt };

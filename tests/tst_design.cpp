@@ -6,6 +6,7 @@
 #include "core/design.h"
 #include "core/quantity.h"
 #include "oracle/oscillator.h"
+#include "oracle/program.h"
 
 #include <QtTest>
 
@@ -13,27 +14,13 @@
 #include <string>
 
 using namespace tamberlo;
+using oracle::close;
 
 Q_DECLARE_METATYPE(tamberlo::ESeries)
 Q_DECLARE_METATYPE(tamberlo::Family)
 Q_DECLARE_METATYPE(tamberlo::RangeSide)
 
 namespace {
-
-bool halved(Family family)
-{
-    return family == Family::UC3844;
-}
-
-bool close(double actual, double expected, double relative)
-{
-    return std::abs(actual - expected) <= relative * std::abs(expected);
-}
-
-QByteArray text(double value)
-{
-    return QByteArray::number(value, 'g', 17);
-}
 
 // One unit in the last digit of a printed figure, read from its text: "100.0 kHz" 100 Hz,
 // "99.9996 %" 0.0001 %, "1.000e-5 %" 1e-8 %.
@@ -60,7 +47,8 @@ bool printedPartsReturn(Family family, double currentA, double rtOhm, double ctF
         = *parseQuantity(formatEngineering(ctFarad, Unit::Farad, ctDigits), Unit::Farad);
     const std::string frequency = formatEngineering(frequencyHz, Unit::Hertz, 4);
     const std::string duty = formatEngineering(dutyPercent, Unit::Percent, dutyDigits);
-    const oracle::Point back = oracle::operatingPoint(rt, ct, halved(family), currentA);
+    const oracle::Point back
+        = oracle::operatingPoint(rt, ct, oracle::halvedOutput(family), currentA);
     return std::abs(back.frequencyHz - *parseQuantity(frequency, Unit::Hertz))
         <= lastDigitUnit(frequency, Unit::Hertz)
         && std::abs(back.dutyPercent - *parseQuantity(duty, Unit::Percent))
@@ -81,13 +69,16 @@ DesignRequest forward(Family family, double frequencyHz, double dutyPercent)
 void compareTimes(
     const OscillatorTimes &times, Family family, double rtOhm, double ctFarad, double currentA)
 {
-    const oracle::Point expected = oracle::operatingPoint(rtOhm, ctFarad, halved(family), currentA);
-    const double off = halved(family) ? expected.chargeSeconds + 2.0 * expected.dischargeSeconds
-                                      : expected.dischargeSeconds;
-    QVERIFY2(close(times.chargeSeconds, expected.chargeSeconds, 1e-12), text(times.chargeSeconds));
+    const oracle::Point expected
+        = oracle::operatingPoint(rtOhm, ctFarad, oracle::halvedOutput(family), currentA);
+    const double off = oracle::halvedOutput(family)
+        ? expected.chargeSeconds + 2.0 * expected.dischargeSeconds
+        : expected.dischargeSeconds;
+    QVERIFY2(close(times.chargeSeconds, expected.chargeSeconds, 1e-12),
+        oracle::digits(times.chargeSeconds));
     QVERIFY2(close(times.dischargeSeconds, expected.dischargeSeconds, 1e-9),
-        text(times.dischargeSeconds));
-    QVERIFY2(close(times.outputOffSeconds, off, 1e-9), text(times.outputOffSeconds));
+        oracle::digits(times.dischargeSeconds));
+    QVERIFY2(close(times.outputOffSeconds, off, 1e-9), oracle::digits(times.outputOffSeconds));
 }
 
 void addDesignColumns()
@@ -283,8 +274,8 @@ void tst_Design::dutyPrintsBelowTheMaximum()
     request.rtTolerancePercent = 1.0;
     const DesignResult result = evaluateDesign(request);
     QVERIFY(!result.failure);
-    const oracle::Point expected
-        = oracle::operatingPoint(rtOhm, ctFarad, halved(family), result.dischargeCurrentA);
+    const oracle::Point expected = oracle::operatingPoint(
+        rtOhm, ctFarad, oracle::halvedOutput(family), result.dischargeCurrentA);
     QVERIFY(close(result.dutyPercent, expected.dutyPercent, 1e-12));
     QCOMPARE(QString::fromStdString(
                  formatEngineering(result.dutyPercent, Unit::Percent, result.digits.duty)),
@@ -394,10 +385,10 @@ void tst_Design::partsOn3844()
         return;
     const oracle::Parts expected
         = oracle::design(frequencyHz, dutyPercent, true, oracle::kNominalCurrent3844);
-    QVERIFY2(
-        close(result.uc3844Parts->rtOhm, expected.rtOhm, 1e-9), text(result.uc3844Parts->rtOhm));
+    QVERIFY2(close(result.uc3844Parts->rtOhm, expected.rtOhm, 1e-9),
+        oracle::digits(result.uc3844Parts->rtOhm));
     QVERIFY2(close(result.uc3844Parts->ctFarad, expected.ctFarad, 1e-9),
-        text(result.uc3844Parts->ctFarad));
+        oracle::digits(result.uc3844Parts->ctFarad));
 }
 
 QTEST_APPLESS_MAIN(tst_Design)
