@@ -56,6 +56,8 @@ ensure_locale() {
     BENCH_PACKAGES=(libbenchmark-dev)
     # What the chart test reads SVG charts back with.
     PLOT_PACKAGES=(librsvg2-bin)
+    # The circuit simulator that runs the SPICE netlists of the oscillator against the model.
+    SPICE_PACKAGES=(ngspice)
     # What the fuzz targets are built with: clang and its libFuzzer and sanitizer runtimes.
     FUZZ_PACKAGES=(clang libclang-rt-dev)
     # What the end-to-end tests and the screenshot need: a real X server and its tools, and a

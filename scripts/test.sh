@@ -16,7 +16,8 @@ source "$(dirname "$0")/common.sh"
 skip_windows=0
 [ "${TAMBERLO_SKIP_WINDOWS:-}" = 1 ] && skip_windows=1
 packages=("${BUILD_PACKAGES[@]}" "${QT5_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${PLOT_PACKAGES[@]}"
-    "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
+    "${SPICE_PACKAGES[@]}" "${X11_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
+    "${FUZZ_PACKAGES[@]}")
 [ "$skip_windows" -eq 1 ] || packages+=("${WINDOWS_PACKAGES[@]}")
 ensure_packages "${packages[@]}"
 ensure_locale "$TEST_LOCALE"

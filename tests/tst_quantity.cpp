@@ -7,8 +7,10 @@
 #include <cmath>
 #include <limits>
 
+using tamberlo::digitsBelow;
 using tamberlo::formatEngineering;
 using tamberlo::parseQuantity;
+using tamberlo::printedValue;
 using tamberlo::Unit;
 
 Q_DECLARE_METATYPE(tamberlo::Unit)
@@ -27,6 +29,12 @@ private slots:
     void readsBackWithinPrintedPrecision();
     void foundByFuzzing_data();
     void foundByFuzzing();
+    void formatWithDigits_data();
+    void formatWithDigits();
+    void everyDigitCountReadsBack_data();
+    void everyDigitCountReadsBack();
+    void digitsBelowALimit_data();
+    void digitsBelowALimit();
 };
 
 // Every expected value is a literal: the compiler's correctly rounded double of the decimal.
@@ -320,6 +328,115 @@ void tst_Quantity::foundByFuzzing()
     const std::string shown = formatEngineering(*value, unit);
     QCOMPARE(QString::fromStdString(shown), printed);
     QCOMPARE(parseQuantity(shown, unit), std::optional<double>(readBack));
+}
+
+void tst_Quantity::formatWithDigits_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<Unit>("unit");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("expected");
+    constexpr double kMax = std::numeric_limits<double>::max();
+
+    QTest::newRow("four digits as without a count")
+        << 722.8915662650602 << Unit::Ohm << 4 << QString::fromUtf8("722.9 \u03A9");
+    QTest::newRow("RT near the stall with seven")
+        << 457.8682 << Unit::Ohm << 7 << QString::fromUtf8("457.8682 \u03A9");
+    QTest::newRow("five digits of CT") << 1.01253e-9 << Unit::Farad << 5 << "1.0125 nF";
+    QTest::newRow("a duty just below 100 % with six")
+        << 99.99964729 << Unit::Percent << 6 << "99.9996 %";
+    QTest::newRow("seventeen digits: the double itself")
+        << 722.8915662650602 << Unit::Ohm << 17 << QString::fromUtf8("722.89156626506019 \u03A9");
+    QTest::newRow("one digit") << 4700.0 << Unit::Ohm << 1 << QString::fromUtf8("5 k\u03A9");
+    QTest::newRow("one digit, two integer places")
+        << 47.0 << Unit::Ohm << 1 << QString::fromUtf8("50 \u03A9");
+    QTest::newRow("one digit with an exponent") << 1e-60 << Unit::Percent << 1 << "1e-60 %";
+    QTest::newRow("zero with seven") << 0.0 << Unit::Hertz << 7 << "0.000000 Hz";
+    QTest::newRow("zero with one") << 0.0 << Unit::Hertz << 1 << "0 Hz";
+    QTest::newRow("a carry with six") << 999.9996 << Unit::Hertz << 6 << "1.00000 kHz";
+    QTest::newRow("negative, with leading zeros") << -0.05 << Unit::Percent << 6 << "-0.0500000 %";
+    QTest::newRow("µF beyond its prefix with seven")
+        << 4.7e-3 << Unit::Farad << 7 << QString::fromUtf8("4700.000 \u00B5F");
+    QTest::newRow("1 F in µF with five")
+        << 1.0 << Unit::Farad << 5 << QString::fromUtf8("1000000 \u00B5F");
+    QTest::newRow("largest double with seventeen")
+        << kMax << Unit::Ohm << 17 << QString::fromUtf8("1.7976931348623157e302 M\u03A9");
+    // Rounded up it would be beyond the largest double.
+    QTest::newRow("largest double with ten")
+        << kMax << Unit::Ohm << 10 << QString::fromUtf8("1.797693134e302 M\u03A9");
+    QTest::newRow("no digits is one") << 4700.0 << Unit::Ohm << 0 << QString::fromUtf8("5 k\u03A9");
+    QTest::newRow("thirty digits are seventeen")
+        << 0.1 << Unit::Hertz << 30 << "100.00000000000001 mHz";
+    QTest::newRow("NaN with seven")
+        << std::numeric_limits<double>::quiet_NaN() << Unit::Percent << 7 << "nan %";
+}
+
+void tst_Quantity::formatWithDigits()
+{
+    QFETCH(double, value);
+    QFETCH(Unit, unit);
+    QFETCH(int, digits);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(formatEngineering(value, unit, digits)), expected);
+}
+
+void tst_Quantity::everyDigitCountReadsBack_data()
+{
+    readsBackWithinPrintedPrecision_data();
+}
+
+// With n digits the printed number reads back to within half a unit of its n-th digit, and
+// printing that number again gives the same text; with seventeen it is the very double.
+void tst_Quantity::everyDigitCountReadsBack()
+{
+    QFETCH(Unit, unit);
+    for (int exponent = -300; exponent <= 300; exponent += 7) {
+        for (double mantissa : { 1.0, 1.2345678901234567, 4.7, 9.9999999999999, 9.99949 }) {
+            const double value = mantissa * std::pow(10.0, exponent);
+            for (int digits = 1; digits <= 17; ++digits) {
+                const std::string text = formatEngineering(value, unit, digits);
+                const std::optional<double> back = parseQuantity(text, unit);
+                const double half = 0.5000001 * std::pow(10.0, 1 - digits);
+                if (!back || !(std::abs(*back - value) <= half * std::abs(*back))
+                    || formatEngineering(*back, unit, digits) != text
+                    || (digits == 17 && *back != value))
+                    QFAIL(qPrintable(QStringLiteral("%1 with %2 digits printed as %3")
+                                         .arg(value, 0, 'g', 17)
+                                         .arg(digits)
+                                         .arg(QString::fromStdString(text))));
+                QCOMPARE(printedValue(value, unit, digits), *back);
+            }
+        }
+    }
+}
+
+void tst_Quantity::digitsBelowALimit_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("95.59 % needs no more") << 95.59 << 100.0 << 4 << 4;
+    QTest::newRow("99.996 %: 100.0 with four") << 99.996 << 100.0 << 4 << 5;
+    QTest::newRow("99.99965 %: 100.00 with five") << 99.99964729 << 100.0 << 4 << 6;
+    QTest::newRow("49.999854 %: 50.000 with five") << 49.99985362560236 << 50.0 << 4 << 6;
+    QTest::newRow("the largest double below 100") << 99.99999999999999 << 100.0 << 4 << 16;
+    QTest::newRow("at the limit: nothing to keep below") << 100.0 << 100.0 << 4 << 4;
+    QTest::newRow("above the limit") << 120.0 << 100.0 << 5 << 5;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 100.0 << 4 << 4;
+    QTest::newRow("more digits asked than needed") << 99.996 << 100.0 << 7 << 7;
+}
+
+void tst_Quantity::digitsBelowALimit()
+{
+    QFETCH(double, value);
+    QFETCH(double, limit);
+    QFETCH(int, digits);
+    QFETCH(int, expected);
+    QCOMPARE(digitsBelow(value, limit, Unit::Percent, digits), expected);
+    if (value < limit)
+        QVERIFY(*parseQuantity(formatEngineering(value, Unit::Percent, expected), Unit::Percent)
+            < limit);
 }
 
 QTEST_APPLESS_MAIN(tst_Quantity)

@@ -87,6 +87,9 @@ private slots:
     void oscillatorFrequency();
     void dutyDependsOnRtAlone_data();
     void dutyDependsOnRtAlone();
+
+    void times_data();
+    void times();
 };
 
 void tst_Timing::workedExampleIsBitExact()
@@ -485,6 +488,55 @@ void tst_Timing::dutyDependsOnRtAlone()
         const double withCt = tamberlo::operatingPoint(rt, ct, family, current).dutyPercent;
         QVERIFY(std::abs(withCt - duty) <= 1e-12 * duty);
     }
+}
+
+void tst_Timing::times_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("rtOhm");
+    QTest::addColumn<double>("ctFarad");
+    QTest::addColumn<double>("currentA");
+    QTest::newRow("3842 the worked example")
+        << Family::UC3842 << 722.8915662650602 << 1.2655285544553756e-08 << 0.0083;
+    QTest::newRow("3842 E96/E12 715 ohm 12n") << Family::UC3842 << 715.0 << 12e-9 << 0.0083;
+    QTest::newRow("3842 high duty, 100k 1n") << Family::UC3842 << 100e3 << 1e-9 << 0.0083;
+    QTest::newRow("3842 near the stall, 1e-6 above it")
+        << Family::UC3842 << 457.8313253012048 * (1.0 + 1e-6) << 2.2e-9 << 0.0083;
+    QTest::newRow("3844 the test point 10k 3.3n") << Family::UC3844 << 10e3 << 3.3e-9 << 0.01;
+    QTest::newRow("3844 low duty, 383 ohm 2.2n") << Family::UC3844 << 383.0 << 2.2e-9 << 0.01;
+    QTest::newRow("3844 with the datasheets' 8.3 mA") << Family::UC3844 << 4.7e3 << 1e-9 << 0.0083;
+    QTest::newRow("3842 at the stall") << Family::UC3842 << 3.8 / 0.0083 << 1e-9 << 0.0083;
+    QTest::newRow("3844 below the stall") << Family::UC3844 << 300.0 << 1e-9 << 0.01;
+}
+
+// One charge, one discharge, and the output's off time, as the oracle works them out from
+// the capacitor's exponentials: off is the discharge for 3842/43, and a charge and two
+// discharges for 3844/45. Parts that stall have none.
+void tst_Timing::times()
+{
+    QFETCH(Family, family);
+    QFETCH(double, rtOhm);
+    QFETCH(double, ctFarad);
+    QFETCH(double, currentA);
+    const tamberlo::OscillatorTimes times
+        = tamberlo::oscillatorTimes(rtOhm, ctFarad, family, currentA);
+    const bool halved = family == Family::UC3844;
+    const oracle::Point expected = oracle::operatingPoint(rtOhm, ctFarad, halved, currentA);
+    if (std::isnan(expected.dischargeSeconds)) {
+        QVERIFY(std::isnan(times.chargeSeconds) && std::isnan(times.dischargeSeconds)
+            && std::isnan(times.outputOffSeconds));
+        return;
+    }
+    const auto close = [](double actual, double wanted) {
+        return std::abs(actual - wanted) <= 1e-9 * wanted;
+    };
+    QVERIFY(close(times.chargeSeconds, expected.chargeSeconds));
+    QVERIFY(close(times.dischargeSeconds, expected.dischargeSeconds));
+    QVERIFY(close(times.outputOffSeconds,
+        halved ? expected.chargeSeconds + 2.0 * expected.dischargeSeconds
+               : expected.dischargeSeconds));
+    // On and off make the output's period.
+    QVERIFY(close(times.chargeSeconds + times.outputOffSeconds, 1.0 / expected.frequencyHz));
 }
 
 QTEST_APPLESS_MAIN(tst_Timing)

@@ -4,6 +4,9 @@
 #include "core/quantity.h"
 #include "core/timing.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace tamberlo {
@@ -33,6 +36,25 @@ Verdict stalls(double rtOhm, double currentA)
     v.currentA = currentA;
     v.stallOhm = stallResistanceOhm(currentA);
     return v;
+}
+
+// A figure as printed: the number, and one unit in its last digit.
+struct Printed {
+    double value;
+    double unit;
+};
+
+Printed printed(double value, Unit unit, int digits)
+{
+    const double shown = printedValue(value, unit, digits);
+    std::array<char, 40> buffer {};
+    const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+        std::abs(shown), std::chars_format::scientific, digits - 1);
+    const char *e = std::find(buffer.data(), converted.ptr, 'e');
+    int exponent = 0;
+    if (e != converted.ptr)
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), converted.ptr, exponent);
+    return { shown, std::pow(10.0, exponent - digits + 1) };
 }
 
 // RT rounded to four significant digits, as a front end shows it.
@@ -107,6 +129,8 @@ void forward(const DesignRequest &request, DesignResult &result)
         warnOfStall(request, Subject::Design, std::nullopt, result.rtOhm, result.stallMarginPercent,
             result.warnings);
     }
+    if (request.family == Family::UC3842 && result.rtOhm < kRecommendedMinRtOhm)
+        result.uc3844Parts = partsOnFamily(request, Family::UC3844);
 
     if (!wantsStandardPairs(request))
         return;
@@ -122,7 +146,10 @@ void forward(const DesignRequest &request, DesignResult &result)
         return;
     }
     for (const StandardPair &pair : pairs)
-        result.standard.push_back({ pair, stallMarginPercent(pair.rtOhm, currentA) });
+        result.standard.push_back({ pair, stallMarginPercent(pair.rtOhm, currentA),
+            oscillatorTimes(pair.rtOhm, pair.ctFarad, request.family, currentA),
+            figureDigits(request.family, currentA, pair.rtOhm, pair.ctFarad, pair.frequencyHz,
+                pair.dutyPercent) });
     const RankedPair &best = result.standard.front();
     warnOfStall(request, Subject::BestPair, request.rtSeries, best.pair.rtOhm,
         best.stallMarginPercent, result.warnings);
@@ -186,7 +213,11 @@ void addWorstCase(const DesignRequest &request, DesignResult &result)
         v.limit = maxFrequencyHz;
         result.warnings.push_back(v);
     }
-    result.worstCase = BuiltWorstCase { rtOhm, ctFarad, worst };
+    const double maxDutyPercent = familyTraits(request.family).maxDutyPercent;
+    const int dutyDigits = std::max(
+        digitsBelow(worst.dutyPercentMin, maxDutyPercent, Unit::Percent, kMinFigureDigits),
+        digitsBelow(worst.dutyPercentMax, maxDutyPercent, Unit::Percent, kMinFigureDigits));
+    result.worstCase = BuiltWorstCase { rtOhm, ctFarad, worst, dutyDigits };
 }
 
 } // namespace
@@ -225,6 +256,106 @@ bool wantsStandardPairs(const DesignRequest &request) noexcept
     return request.mode == DesignMode::Forward && request.rtSeries && request.ctSeries;
 }
 
+double nominalCurrentInRangeA(const DesignRequest &request) noexcept
+{
+    if (request.dischargeCurrentA || !request.dischargeCurrentRange)
+        return nominalCurrentA(request);
+    const CurrentRange &range = *request.dischargeCurrentRange;
+    if (rangeExcludesFamilyCurrent(request))
+        return 0.5 * (range.lowA + range.highA);
+    return familyTraits(request.family).dischargeCurrentA;
+}
+
+bool rangeExcludesFamilyCurrent(const DesignRequest &request) noexcept
+{
+    if (!request.dischargeCurrentRange)
+        return false;
+    const double familyA = familyTraits(request.family).dischargeCurrentA;
+    return !(familyA >= request.dischargeCurrentRange->lowA
+        && familyA <= request.dischargeCurrentRange->highA);
+}
+
+RangeSide recommendedRtSide(double rtOhm) noexcept
+{
+    return rtOhm < kRecommendedMinRtOhm ? RangeSide::Below
+        : rtOhm > kRecommendedMaxRtOhm  ? RangeSide::Above
+                                        : RangeSide::Inside;
+}
+
+RangeSide recommendedCtSide(double ctFarad) noexcept
+{
+    return ctFarad < kRecommendedMinCtFarad ? RangeSide::Below
+        : ctFarad > kRecommendedMaxCtFarad  ? RangeSide::Above
+                                            : RangeSide::Inside;
+}
+
+bool buildable(const FigureDigits &digits) noexcept
+{
+    return digits.rt <= kMaxBuildableDigits && digits.ct <= kMaxBuildableDigits;
+}
+
+FigureDigits figureDigits(Family family, double dischargeCurrentA, double rtOhm, double ctFarad,
+    double frequencyHz, double dutyPercent)
+{
+    FigureDigits digits;
+    digits.duty = digitsBelow(
+        dutyPercent, familyTraits(family).maxDutyPercent, Unit::Percent, kMinFigureDigits);
+    const Printed frequency = printed(frequencyHz, Unit::Hertz, kMinFigureDigits);
+    const Printed duty = printed(dutyPercent, Unit::Percent, digits.duty);
+    const auto returnsPrinted = [&](double rt, double ct) {
+        const OperatingPoint back = operatingPoint(rt, ct, family, dischargeCurrentA);
+        return std::abs(back.frequencyHz - frequency.value) <= frequency.unit
+            && std::abs(back.dutyPercent - duty.value) <= duty.unit;
+    };
+    // The fewest digits for the part that needs more, then for both. The duty cycle depends
+    // on RT alone: an RT that misses it needs no look at the CTs.
+    digits.rt = digits.ct = kMaxSignificantDigits;
+    int most = kMaxSignificantDigits + 1;
+    int total = 2 * most;
+    for (int rtDigits = kMinFigureDigits; rtDigits <= std::min(most, kMaxSignificantDigits);
+         ++rtDigits) {
+        const double rt = printedValue(rtOhm, Unit::Ohm, rtDigits);
+        if (!(std::abs(
+                  operatingPoint(rt, ctFarad, family, dischargeCurrentA).dutyPercent - duty.value)
+                <= duty.unit))
+            continue;
+        for (int ctDigits = kMinFigureDigits; ctDigits <= kMaxSignificantDigits; ++ctDigits) {
+            const int worse = std::max(rtDigits, ctDigits);
+            if (worse > most || (worse == most && rtDigits + ctDigits >= total))
+                break;
+            if (returnsPrinted(rt, printedValue(ctFarad, Unit::Farad, ctDigits))) {
+                most = worse;
+                total = rtDigits + ctDigits;
+                digits.rt = rtDigits;
+                digits.ct = ctDigits;
+                break;
+            }
+        }
+    }
+    return digits;
+}
+
+std::optional<TimingParts> partsOnFamily(const DesignRequest &request, Family family)
+{
+    const FamilyTraits &traits = familyTraits(family);
+    if (request.mode != DesignMode::Forward || !(request.dutyPercent < traits.maxDutyPercent)
+        || !(request.frequencyHz <= traits.maxFrequencyHz))
+        return std::nullopt;
+    // The exact parts alone: no standard pairs and no worst case, the current the nominal
+    // figures take on that family.
+    DesignRequest onFamily = request;
+    onFamily.family = family;
+    DesignRequest other;
+    other.family = family;
+    other.frequencyHz = request.frequencyHz;
+    other.dutyPercent = request.dutyPercent;
+    other.dischargeCurrentA = nominalCurrentInRangeA(onFamily);
+    const DesignResult result = evaluateDesign(other);
+    if (result.failure)
+        return std::nullopt;
+    return TimingParts { result.rtOhm, result.ctFarad };
+}
+
 DesignResult evaluateDesign(const DesignRequest &request)
 {
     DesignResult result;
@@ -237,6 +368,10 @@ DesignResult evaluateDesign(const DesignRequest &request)
         parts(request, result);
     if (!result.failure) {
         result.oscillatorHz = oscillatorFrequencyHz(result.frequencyHz, result.family);
+        result.times = oscillatorTimes(
+            result.rtOhm, result.ctFarad, result.family, result.dischargeCurrentA);
+        result.digits = figureDigits(result.family, result.dischargeCurrentA, result.rtOhm,
+            result.ctFarad, result.frequencyHz, result.dutyPercent);
         addWorstCase(request, result);
     }
     for (Verdict &warning : result.warnings)

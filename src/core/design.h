@@ -6,7 +6,9 @@
 
 #include "core/eseries.h"
 #include "core/family.h"
+#include "core/quantity.h"
 #include "core/standardparts.h"
+#include "core/timing.h"
 #include "core/worstcase.h"
 
 #include <limits>
@@ -27,6 +29,25 @@ inline constexpr double kMaxCtFarad = 1.0;
 inline constexpr double kMaxTolerancePercent = 50.0; // from 0
 inline constexpr double kMinDischargeCurrentA = 1e-3;
 inline constexpr double kMaxDischargeCurrentA = 100e-3;
+
+// The datasheets' recommended ranges of the timing parts: below them the frequency drifts
+// over temperature, part tolerances and process variations.
+inline constexpr double kRecommendedMinRtOhm = 5e3;
+inline constexpr double kRecommendedMaxRtOhm = 100e3;
+inline constexpr double kRecommendedMinCtFarad = 1e-9;
+inline constexpr double kRecommendedMaxCtFarad = 100e-9;
+
+// Where a part lies against its recommended range; a value at a bound lies inside.
+enum class RangeSide { Below, Inside, Above };
+RangeSide recommendedRtSide(double rtOhm) noexcept;
+RangeSide recommendedCtSide(double ctFarad) noexcept;
+
+// The figures of a design print with at least kMinFigureDigits significant digits, and with
+// as many more as it takes (see FigureDigits).
+inline constexpr int kMinFigureDigits = 4;
+// A part that needs more digits than this cannot be bought or trimmed to what it must be:
+// its design lies too close to the stall to build.
+inline constexpr int kMaxBuildableDigits = 7;
 
 // Closer than this to the stall resistance, and with no tolerance given, RT is at the mercy
 // of any real part's spread.
@@ -135,10 +156,34 @@ struct Verdict {
 
 bool isFailure(Finding finding) noexcept;
 
-// A standard pair with how far its RT lies above the stall resistance.
+// How many significant digits (kMinFigureDigits at least) the parts and the duty cycle of a
+// design print with. With them the printed RT and CT, fed back, give the printed frequency
+// (four digits) and duty cycle to within one unit of their last digit; and the printed duty
+// cycle stays below the family's maximum, which the duty cycle asked for must. Where a part
+// needs more than kMaxBuildableDigits the design is too close to the stall to build; a part
+// never needs more than kMaxSignificantDigits, with which it is its exact double.
+struct FigureDigits {
+    int rt = kMinFigureDigits;
+    int ct = kMinFigureDigits;
+    int duty = kMinFigureDigits;
+};
+
+// Whether both parts print with at most kMaxBuildableDigits.
+bool buildable(const FigureDigits &digits) noexcept;
+
+// The digits for parts that make the oscillator run at the given frequency and duty cycle
+// (the design's, or the parts' own), with the given discharge current. Parts that stall
+// take kMaxSignificantDigits each.
+FigureDigits figureDigits(Family family, double dischargeCurrentA, double rtOhm, double ctFarad,
+    double frequencyHz, double dutyPercent);
+
+// A standard pair with how far its RT lies above the stall resistance, its times and the
+// digits it prints with.
 struct RankedPair {
     StandardPair pair;
     double stallMarginPercent;
+    OscillatorTimes times = {};
+    FigureDigits digits = {};
 };
 
 // The worst case over the tolerances, for the parts that would be built: the best standard
@@ -147,6 +192,8 @@ struct BuiltWorstCase {
     double rtOhm;
     double ctFarad;
     WorstCase range;
+    // The digits with which both duty extremes print below the family's maximum.
+    int dutyDigits = kMinFigureDigits;
 };
 
 // Everything the model says of a request. Where `failure` is set the design has no answer,
@@ -162,6 +209,12 @@ struct DesignResult {
     double ctFarad = 0.0;
     double stallOhm = 0.0; // at the nominal current
     double stallMarginPercent = 0.0; // of rtOhm
+    OscillatorTimes times = {}; // of rtOhm and ctFarad
+    FigureDigits digits = {}; // of rtOhm, ctFarad and dutyPercent
+    // A 3842/43 design whose RT lies below the recommended kRecommendedMinRtOhm: the
+    // 3844/45 parts for the same output frequency and maximum duty cycle, where that family
+    // can make them (see partsOnFamily).
+    std::optional<TimingParts> uc3844Parts;
     std::vector<RankedPair> standard; // the best pairs, best first
     std::optional<BuiltWorstCase> worstCase; // with a tolerance or a current range
     std::vector<Verdict> warnings;
@@ -170,11 +223,24 @@ struct DesignResult {
 
 // The discharge current the nominal figures use: the one given, else the family's.
 double nominalCurrentA(const DesignRequest &request) noexcept;
+// The discharge current for the nominal figures that lies inside a given range: the family's
+// where the range holds it, else the range's middle. Without a range, or with one current
+// given, nominalCurrentA().
+double nominalCurrentInRangeA(const DesignRequest &request) noexcept;
+// Whether a range is given that does not hold the family's nominal current, so that
+// nominalCurrentInRangeA() takes the range's middle.
+bool rangeExcludesFamilyCurrent(const DesignRequest &request) noexcept;
 // Whether the worst case is asked for: a tolerance or a spread of the current.
 bool wantsWorstCase(const DesignRequest &request) noexcept;
 // Whether standard pairs are asked for.
 bool wantsStandardPairs(const DesignRequest &request) noexcept;
 
 DesignResult evaluateDesign(const DesignRequest &request);
+
+// The exact parts of the forward design `request` asks for, on `family` instead of the one it
+// names, with the same discharge current or range: nothing where that family cannot make
+// them (the duty cycle at or above its maximum, the frequency above its maximum, or parts
+// that fail as evaluateDesign() says).
+std::optional<TimingParts> partsOnFamily(const DesignRequest &request, Family family);
 
 } // namespace tamberlo

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tamberlo {
 
@@ -244,7 +245,12 @@ std::optional<double> parseQuantity(std::string_view text, Unit unit)
 
 std::string formatEngineering(double value, Unit unit)
 {
-    constexpr int kDigits = 4;
+    return formatEngineering(value, unit, 4);
+}
+
+std::string formatEngineering(double value, Unit unit, int digits)
+{
+    const int kDigits = std::clamp(digits, 1, kMaxSignificantDigits);
     // Symbols of the prefixes 10^-12 to 10^12.
     static constexpr std::array<const char *, 9> kSymbols
         = { "p", "n", "\xC2\xB5", "m", "", "k", "M", "G", "T" };
@@ -280,46 +286,72 @@ std::string formatEngineering(double value, Unit unit)
     if (std::isinf(value))
         return (value < 0.0 ? "-inf" : "inf") + symbol(std::clamp(0, lowest, highest));
     if (value == 0.0)
-        return "0.000" + symbol(std::clamp(0, lowest, highest));
+        return (kDigits > 1 ? "0." + std::string(std::size_t(kDigits - 1), '0') : "0")
+            + symbol(std::clamp(0, lowest, highest));
 
-    // The value rounded once to four significant digits, as "d.ddde+x".
+    // The value rounded once to kDigits significant digits, as "d.ddde+x" ("de+x" for one).
     std::array<char, 32> buffer {};
     const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
         std::abs(value), std::chars_format::scientific, kDigits - 1);
     const std::string_view scientific(buffer.data(), std::size_t(converted.ptr - buffer.data()));
     const std::size_t e = scientific.find('e');
+    const std::size_t mantissaEnd = kDigits > 1 ? std::size_t(1 + kDigits) : 1;
     int decimalExponent = 0;
-    if (converted.ec != std::errc() || e != 1 + kDigits || scientific[1] != '.'
+    if (converted.ec != std::errc() || e != mantissaEnd || (kDigits > 1 && scientific[1] != '.')
         || std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
                scientific.data() + scientific.size(), decimalExponent)
                 .ec
             != std::errc())
         return "?" + symbol(std::clamp(0, lowest, highest)); // not reached for a finite double
-    std::string digits = std::string(1, scientific[0]) + std::string(scientific.substr(2, 3));
+    std::string mantissa = std::string(1, scientific[0]);
+    if (kDigits > 1)
+        mantissa += scientific.substr(2, std::size_t(kDigits - 1));
     // Rounded up beyond the largest double (1.7976931348623157e308), the text would not read
     // back: the largest doubles round down instead.
-    if (decimalExponent == 308 && digits > "1797")
-        digits = "1797";
+    const std::string largest = std::string("17976931348623157").substr(0, std::size_t(kDigits));
+    if (decimalExponent == 308 && mantissa > largest)
+        mantissa = largest;
 
     const int floorThree
         = decimalExponent >= 0 ? decimalExponent / 3 * 3 : -((-decimalExponent + 2) / 3 * 3);
     const int prefix = std::clamp(floorThree, lowest, highest);
     const int integerDigits = decimalExponent - prefix + 1;
+    // Beyond the largest prefix, numbers of up to seven integer digits are written out
+    // ("4700 µF", "1000000 µF"); larger ones get an exponent.
+    constexpr int kMostIntegerDigits = 7;
 
     std::string text = value < 0.0 ? "-" : "";
     if (integerDigits >= 1 && integerDigits <= kDigits) {
-        text += digits.substr(0, std::size_t(integerDigits));
+        text += mantissa.substr(0, std::size_t(integerDigits));
         if (integerDigits < kDigits)
-            text += "." + digits.substr(std::size_t(integerDigits));
-    } else if (integerDigits > kDigits && integerDigits <= kDigits + 3) {
-        text += digits + std::string(std::size_t(integerDigits - kDigits), '0');
+            text += "." + mantissa.substr(std::size_t(integerDigits));
+    } else if (integerDigits > kDigits && integerDigits <= kMostIntegerDigits) {
+        text += mantissa + std::string(std::size_t(integerDigits - kDigits), '0');
     } else if (integerDigits <= 0 && integerDigits >= -2) {
-        text += "0." + std::string(std::size_t(-integerDigits), '0') + digits;
+        text += "0." + std::string(std::size_t(-integerDigits), '0') + mantissa;
     } else {
-        text += digits.substr(0, 1) + "." + digits.substr(1) + "e"
-            + std::to_string(decimalExponent - prefix);
+        text += mantissa.substr(0, 1);
+        if (kDigits > 1)
+            text += "." + mantissa.substr(1);
+        text += "e" + std::to_string(decimalExponent - prefix);
     }
     return text + symbol(prefix);
+}
+
+double printedValue(double value, Unit unit, int digits)
+{
+    return parseQuantity(formatEngineering(value, unit, digits), unit)
+        .value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+int digitsBelow(double value, double limit, Unit unit, int digits)
+{
+    if (!(value < limit))
+        return digits;
+    for (int n = std::max(digits, 1); n < kMaxSignificantDigits; ++n)
+        if (printedValue(value, unit, n) < limit)
+            return n;
+    return kMaxSignificantDigits; // the value itself
 }
 
 } // namespace tamberlo

@@ -23,11 +23,26 @@ const char *unitSymbol(Unit unit) noexcept;
 // a quantity or its value overflows a double; a value too small for a double reads as zero.
 std::optional<double> parseQuantity(std::string_view text, Unit unit);
 
+// The most significant digits a double has: with them every double reads back exactly.
+inline constexpr int kMaxSignificantDigits = 17;
+
 // Four significant digits with the unit's prefixes, independent of the locale:
 // "722.9 Ω", "4.700 kΩ", "12.66 nF", "4700 µF", "99.37 kHz", "95.59 %", "8.300 mA".
 // Resistors take Ω, kΩ or MΩ; capacitors pF, nF or µF; percent no prefix. Values beyond the
 // prefixes' reach get an exponent ("1.000e9 MΩ"). What is printed reads back through
 // parseQuantity as the printed number. Never empty, for any double (also "nan", "inf").
 std::string formatEngineering(double value, Unit unit);
+// The same with `digits` significant digits (1 to kMaxSignificantDigits; others are taken as
+// the nearest of these): "457.8313 Ω" with 7, "99.99965 %" with 7. The value is rounded once,
+// to nearest; with kMaxSignificantDigits it reads back as the very same double.
+std::string formatEngineering(double value, Unit unit, int digits);
+
+// The number that formatEngineering(value, unit, digits) prints, as parseQuantity reads it.
+double printedValue(double value, Unit unit, int digits);
+
+// The fewest significant digits, `digits` at least, with which a value below `limit` prints
+// as a number below it: a duty cycle of 99.99965 % prints as "99.99965 %" and not as
+// "100.0 %". `digits` itself where the value is not below the limit or is no number.
+int digitsBelow(double value, double limit, Unit unit, int digits);
 
 } // namespace tamberlo

@@ -10,6 +10,26 @@ namespace {
 // ln(2.2 / 3.8): the voltage across RT falls from 3.8 V to 2.2 V while CT charges.
 constexpr double kLnChargeRatio = -0.5465437063680699;
 
+// One charge and one discharge of CT, and whether the discharge ever ends.
+struct Cycle {
+    double charge;
+    double discharge;
+    bool oscillates;
+};
+
+Cycle cycleOf(double rtOhm, double ctFarad, double dischargeCurrentA) noexcept
+{
+    const double sinkVoltage = dischargeCurrentA * rtOhm;
+    const double tau = rtOhm * ctFarad;
+    const double charge = tau * -kLnChargeRatio;
+    const double discharge
+        = tau * std::log((sinkVoltage - kRtVoltageLow) / (sinkVoltage - kRtVoltageHigh));
+    // Compared as resistances, so that RT given as exactly 3.8 V / k stalls however the
+    // product k * RT rounds.
+    const bool oscillates = rtOhm > kRtVoltageHigh / dischargeCurrentA && std::isfinite(discharge);
+    return { charge, discharge, oscillates };
+}
+
 } // namespace
 
 TimingParts computeTiming(double frequencyHz, double dutyPercent, Family family) noexcept
@@ -73,18 +93,23 @@ OperatingPoint operatingPoint(double rtOhm, double ctFarad, Family family) noexc
 OperatingPoint operatingPoint(
     double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept
 {
-    const double sinkVoltage = dischargeCurrentA * rtOhm;
-    const double tau = rtOhm * ctFarad;
-    const double charge = tau * -kLnChargeRatio;
-    const double discharge
-        = tau * std::log((sinkVoltage - kRtVoltageLow) / (sinkVoltage - kRtVoltageHigh));
-    // Compared as resistances, so that RT given as exactly 3.8 V / k stalls however the
-    // product k * RT rounds.
-    if (!(rtOhm > stallResistanceOhm(dischargeCurrentA)) || !std::isfinite(discharge))
+    const Cycle cycle = cycleOf(rtOhm, ctFarad, dischargeCurrentA);
+    if (!cycle.oscillates)
         return { std::nan(""), std::nan("") };
-    const double period
-        = family == Family::UC3842 ? charge + discharge : 2.0 * (charge + discharge);
-    return { 1.0 / period, 100.0 * charge / period };
+    const double period = family == Family::UC3842 ? cycle.charge + cycle.discharge
+                                                   : 2.0 * (cycle.charge + cycle.discharge);
+    return { 1.0 / period, 100.0 * cycle.charge / period };
+}
+
+OscillatorTimes oscillatorTimes(
+    double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept
+{
+    const Cycle cycle = cycleOf(rtOhm, ctFarad, dischargeCurrentA);
+    if (!cycle.oscillates)
+        return { std::nan(""), std::nan(""), std::nan("") };
+    const double off
+        = family == Family::UC3842 ? cycle.discharge : cycle.charge + 2.0 * cycle.discharge;
+    return { cycle.charge, cycle.discharge, off };
 }
 
 double dutyPercentOf(double rtOhm, Family family, double dischargeCurrentA) noexcept

@@ -60,4 +60,16 @@ double dutyPercentOf(double rtOhm, Family family, double dischargeCurrentA) noex
 // 3844/45 (what the datasheets' figures and test point give).
 double oscillatorFrequencyHz(double outputFrequencyHz, Family family) noexcept;
 
+// The times of one cycle, in seconds, as operatingPoint() takes them: NaN where the parts
+// stall.
+struct OscillatorTimes {
+    double chargeSeconds; // CT charging: the output is on
+    double dischargeSeconds; // CT discharging: the oscillator is dead
+    // The output off in each of its periods: the discharge for 3842/43; for 3844/45, whose
+    // output is on for one charge in two cycles, one charge and two discharges.
+    double outputOffSeconds;
+};
+OscillatorTimes oscillatorTimes(
+    double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept;
+
 } // namespace tamberlo

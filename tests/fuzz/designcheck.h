@@ -2,11 +2,12 @@
 // What the engine fuzz target checks of the one evaluation of a design that both front ends
 // call: a request inside the ranges is answered with a failing verdict, or with finite
 // figures (for a design the model's own parts), ranked pairs within the limits and an ordered
-// worst case; its warnings fail nothing.
+// worst case; its warnings fail nothing; and its figures for the bench (engine_figures.h).
 #pragma once
 
 #include "core/design.h"
 #include "core/timing.h"
+#include "engine_figures.h"
 #include "engineinput.h"
 #include "fuzzcheck.h"
 
@@ -85,6 +86,7 @@ inline void checkEvaluation(const DesignRequest &r)
                 && range.dutyPercentMin <= range.dutyPercentMax,
             "an answer's worst case is a finite, ordered range", answer);
     }
+    checkFigures(r, result);
 }
 
 // The design and the given parts of the input, as the engine takes them, where every value

@@ -16,6 +16,10 @@
 //   ranges with a failing verdict, or with finite figures: for a design the model's own
 //   parts, ranked pairs within the limits, an ordered worst case; its warnings fail nothing
 //   (designcheck.h).
+// - What a design gives the bench (engine_figures.h): the times of a cycle, the digits of
+//   the printed figures, the current inside a range and the 3844/45 parts of a 3842/43
+//   design, for every evaluation above; and the parts' times and the calibration from a
+//   measurement of them.
 // The input's fields: engineinput.h.
 #include "core/design.h"
 #include "core/family.h"
@@ -23,6 +27,7 @@
 #include "core/timing.h"
 #include "core/worstcase.h"
 #include "designcheck.h"
+#include "engine_figures.h"
 #include "engineinput.h"
 #include "fuzzcheck.h"
 
@@ -363,6 +368,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             standardPairs({ *family, *frequencyHz, *dutyPercent, currentA }, *series, int(count));
     }
     tamberlo::fuzz::checkEvaluations(*family, fields);
+    tamberlo::fuzz::checkMeasuredParts(*family, fields);
     if (rtOhm && ctFarad) {
         const double lowest = fields.number(10).value_or(currentA);
         const double highest = fields.number(11).value_or(currentA);

@@ -7,12 +7,17 @@
 //   the correctly rounded double of the decimal it stands for: the mantissa with the prefix's
 //   power of ten added to its exponent, converted here by strtod.
 // - Whatever reads, and any finite double, written is short, free of NUL and control bytes,
-//   laid out as "<number> <prefix><unit>", and reads back to within its printed precision.
+//   laid out as "<number> <prefix><unit>", and reads back to within its printed precision:
+//   with four significant digits, with a number of them the input picks, and with seventeen,
+//   which give back the very double.
+// - The digits that keep a number below a limit (100 %) do, and one fewer would not.
 #include "core/quantity.h"
 #include "fuzzcheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -266,13 +271,17 @@ Written readWritten(std::string_view text, Unit unit)
     return written;
 }
 
-void checkWritten(double value, Unit unit, std::string_view source)
+void checkWritten(double value, Unit unit, std::string_view source, int digits = 4)
 {
-    const std::string text = formatEngineering(value, unit);
+    const std::string text
+        = digits == 4 ? formatEngineering(value, unit) : formatEngineering(value, unit, digits);
     const std::string detail = "value " + exact(value) + " (read from " + escaped(source)
-        + ") written as " + escaped(text);
-    TAMBERLO_FUZZ_CHECK(!text.empty() && text.size() <= kMaxWrittenBytes,
+        + ") written with " + std::to_string(digits) + " digits as " + escaped(text);
+    TAMBERLO_FUZZ_CHECK(
+        !text.empty() && text.size() <= kMaxWrittenBytes + std::size_t(std::max(digits - 4, 0)),
         "a written quantity is short and not empty", detail);
+    TAMBERLO_FUZZ_CHECK(digits != 4 || text == formatEngineering(value, unit, 4),
+        "four digits are the default", detail);
     for (const char c : text) {
         TAMBERLO_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f,
             "a written quantity holds no NUL or control byte", detail);
@@ -283,13 +292,34 @@ void checkWritten(double value, Unit unit, std::string_view source)
     const std::optional<double> back = parseQuantity(text, unit);
     TAMBERLO_FUZZ_CHECK(back.has_value(), "a written quantity reads back", detail);
     // Half a unit of the last printed digit, and the rounding of scaling by the prefix. The
-    // largest doubles cannot round up to four digits, 1.798e308 being beyond them: a whole
-    // unit there.
-    const double step = std::abs(value) > 1.797e308 ? 2.0 * written.halfStep : written.halfStep;
+    // largest doubles cannot round up where that is beyond them (1.798e308 with four digits,
+    // 2e308 with one): a whole unit there.
+    const bool roundedDown = std::abs(value) + written.halfStep > DBL_MAX;
+    const double step = roundedDown ? 2.0 * written.halfStep : written.halfStep;
     const double allowed = step * (1.0 + 1e-12) + std::abs(value) * 1e-15;
     TAMBERLO_FUZZ_CHECK(std::abs(*back - value) <= allowed,
         "a written quantity reads back within its printed precision",
         detail + ", read back as " + exact(*back) + ", allowed error " + exact(allowed));
+    TAMBERLO_FUZZ_CHECK(digits < kMaxSignificantDigits || *back == value,
+        "with seventeen digits a written quantity reads back as the very double",
+        detail + ", read back as " + exact(*back));
+}
+
+// The fewest digits, four at least, with which a value below 100 % prints below it.
+void checkBelowLimit(double value, std::string_view source)
+{
+    constexpr double kLimit = 100.0;
+    const int digits = digitsBelow(value, kLimit, Unit::Percent, 4);
+    const std::string detail = "value " + exact(value) + " (read from " + escaped(source)
+        + "): " + std::to_string(digits);
+    TAMBERLO_FUZZ_CHECK(digits >= 4 && digits <= kMaxSignificantDigits,
+        "the digits below a limit are four to seventeen", detail);
+    if (!(value < kLimit))
+        return;
+    TAMBERLO_FUZZ_CHECK(printedValue(value, Unit::Percent, digits) < kLimit,
+        "a value below the limit prints below it", detail);
+    TAMBERLO_FUZZ_CHECK(digits == 4 || !(printedValue(value, Unit::Percent, digits - 1) < kLimit),
+        "one digit fewer would print at or above the limit", detail);
 }
 
 } // namespace
@@ -317,6 +347,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             escaped(text) + " as " + unitSymbol(unit) + " stands for " + *decimal + " = "
                 + exact(expected) + " but reads as " + exact(*value));
         checkWritten(*value, unit, text);
+        checkWritten(*value, unit, text, 1 + int(size % kMaxSignificantDigits));
+        checkWritten(*value, unit, text, kMaxSignificantDigits);
+        if (unit == Unit::Percent)
+            checkBelowLimit(*value, text);
     }
 
     // The same bytes as the bits of a double: every finite double can be written.
@@ -324,8 +358,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         double value = 0.0;
         std::memcpy(&value, data, sizeof value);
         if (std::isfinite(value)) {
-            for (const Unit unit : kUnits)
+            for (const Unit unit : kUnits) {
                 checkWritten(value, unit, text.substr(0, sizeof value));
+                checkWritten(value, unit, text.substr(0, sizeof value),
+                    1 + int(data[sizeof value - 1] % kMaxSignificantDigits));
+                checkWritten(value, unit, text.substr(0, sizeof value), kMaxSignificantDigits);
+            }
+            checkBelowLimit(value, text.substr(0, sizeof value));
         }
     }
     return 0;

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The oscillator of given parts as a SPICE netlist, to check the model in a circuit simulator.
+#pragma once
+
+#include "core/family.h"
+
+#include <optional>
+#include <string>
+
+namespace tamberlo::cli {
+
+// A netlist of the UC384x oscillator around RT and CT, with the chip's discharge current:
+// the 5 V reference, RT, CT starting at the 1.2 V threshold, and the discharge sink, a
+// behavioural current switched on at 2.8 V and off at 1.2 V by a switch with hysteresis. A
+// transient run of a few cycles ends in `.meas` results named `frequency` (the output's, Hz)
+// and `duty` (the output's maximum duty cycle, percent), halved for 3844/45, whose output
+// takes every other cycle. ASCII text in SPICE's own notation ("12.66n", "1Meg") that runs
+// unchanged in ngspice (`ngspice -b FILE`) and in LTspice. Nothing where the parts stall.
+std::optional<std::string> spiceNetlist(
+    Family family, double rtOhm, double ctFarad, double dischargeCurrentA);
+
+} // namespace tamberlo::cli

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file writer on Windows: CreateFileW with CREATE_NEW, FlushFileBuffers, ReplaceFileW and
+// MoveFileExW, on UTF-16 paths.
+#include "core/filewriter.h"
+#include "core/siblingpath.h"
+
+#include <algorithm>
+#include <string>
+#include <variant>
+
+#include <windows.h>
+
+namespace tamberlo {
+
+namespace {
+
+// New names tried for the file that takes the content first.
+constexpr int kMostTemporaryNames = 100;
+// Times a new file is made again where another appeared at its path meanwhile.
+constexpr int kMostAttempts = 3;
+
+std::error_code lastError()
+{
+    return { static_cast<int>(GetLastError()), std::system_category() };
+}
+
+WriteFailure failure(WriteFault fault)
+{
+    return { fault, lastError() };
+}
+
+std::wstring wide(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int length = MultiByteToWideChar(
+        CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+            static_cast<int>(utf8.size()), text.data(), length);
+    return text;
+}
+
+std::string utf8(const std::wstring &text)
+{
+    if (text.empty())
+        return {};
+    const int length = WideCharToMultiByte(
+        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+            length, nullptr, nullptr);
+    return bytes;
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) noexcept
+        : m_handle(handle)
+    {
+    }
+    ~Handle() { close(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    bool valid() const noexcept { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const noexcept { return m_handle; }
+    bool close() noexcept
+    {
+        const bool closed = !valid() || CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+bool writeAll(HANDLE handle, std::string_view content)
+{
+    while (!content.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, content.data(), chunk, &written, nullptr))
+            return false;
+        content.remove_prefix(written);
+    }
+    return true;
+}
+
+// A device or a pipe: opened as it is and written through.
+std::optional<WriteFailure> writeThrough(const std::wstring &path, std::string_view content)
+{
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return failure(WriteFault::CannotOpen);
+    if (!writeAll(file.get(), content))
+        return failure(WriteFault::CannotWrite);
+    if (!file.close())
+        return failure(WriteFault::CannotWrite);
+    return std::nullopt;
+}
+
+// The content in a new file beside `path`, flushed to the disk; or why not, with nothing
+// left behind.
+std::variant<std::wstring, WriteFailure> writeBeside(
+    const std::string &path, std::string_view content)
+{
+    std::wstring temporary;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (int tries = 0; created == INVALID_HANDLE_VALUE && tries < kMostTemporaryNames; ++tries) {
+        temporary = wide(temporarySibling(path));
+        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS
+            && error != ERROR_ALREADY_EXISTS)
+            return failure(
+                error == ERROR_PATH_NOT_FOUND ? WriteFault::NoFolder : WriteFault::CannotCreate);
+    }
+    Handle file(created);
+    if (!file.valid())
+        return failure(WriteFault::CannotCreate);
+    if (!writeAll(file.get(), content) || !FlushFileBuffers(file.get())) {
+        const WriteFailure failed = failure(WriteFault::CannotWrite);
+        file.close();
+        DeleteFileW(temporary.c_str());
+        return failed;
+    }
+    if (!file.close()) {
+        const WriteFailure failed = failure(WriteFault::CannotWrite);
+        DeleteFileW(temporary.c_str());
+        return failed;
+    }
+    return temporary;
+}
+
+// Where a path leads, links and junctions followed: the final path of what is there.
+std::string finalPath(HANDLE handle, const std::string &path)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(
+            handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+        if (length == 0)
+            return path;
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return utf8(buffer);
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+std::optional<WriteFailure> replaceRegular(
+    const std::string &path, DWORD attributes, std::string_view content)
+{
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return failure(WriteFault::NotWritable);
+    }
+    auto written = writeBeside(path, content);
+    if (auto *failed = std::get_if<WriteFailure>(&written))
+        return *failed;
+    const std::wstring &temporary = std::get<std::wstring>(written);
+    // ReplaceFileW keeps the old file's attributes, access control list and creation time.
+    if (!ReplaceFileW(wide(path).c_str(), temporary.c_str(), nullptr,
+            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        const WriteFailure failed = failure(WriteFault::CannotReplace);
+        DeleteFileW(temporary.c_str());
+        return failed;
+    }
+    return std::nullopt;
+}
+
+// A new file, moved into place without replacing whatever appeared there meanwhile.
+std::optional<WriteFailure> createNew(
+    const std::string &path, std::string_view content, bool &appeared)
+{
+    auto written = writeBeside(path, content);
+    if (auto *failed = std::get_if<WriteFailure>(&written))
+        return *failed;
+    const std::wstring &temporary = std::get<std::wstring>(written);
+    if (!MoveFileExW(temporary.c_str(), wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        appeared = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+        const WriteFailure failed = failure(WriteFault::CannotReplace);
+        DeleteFileW(temporary.c_str());
+        return failed;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WriteFailure> writeFileAtomically(const std::string &path, std::string_view content)
+{
+    if (path.empty())
+        return WriteFailure { WriteFault::CannotOpen,
+            std::error_code(ERROR_FILE_NOT_FOUND, std::system_category()) };
+    const std::wstring name = wide(path);
+    if (name.empty())
+        return failure(WriteFault::CannotOpen); // no valid UTF-8
+    for (int attempt = 1;; ++attempt) {
+        // Opened for its attributes only, following links, so that nothing is locked or
+        // changed; a folder needs FILE_FLAG_BACKUP_SEMANTICS to be opened at all.
+        Handle existing(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!existing.valid()) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_PATH_NOT_FOUND)
+                return failure(WriteFault::NoFolder);
+            if (error != ERROR_FILE_NOT_FOUND)
+                return failure(WriteFault::CannotOpen);
+            bool appeared = false;
+            auto created = createNew(path, content, appeared);
+            if (created && appeared && attempt < kMostAttempts)
+                continue;
+            return created;
+        }
+        if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+            existing.close();
+            return writeThrough(name, content);
+        }
+        BY_HANDLE_FILE_INFORMATION information {};
+        if (!GetFileInformationByHandle(existing.get(), &information))
+            return failure(WriteFault::CannotOpen);
+        if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            SetLastError(ERROR_DIRECTORY);
+            return failure(WriteFault::IsFolder);
+        }
+        const std::string target = finalPath(existing.get(), path);
+        existing.close();
+        return replaceRegular(target, information.dwFileAttributes, content);
+    }
+}
+
+} // namespace tamberlo
