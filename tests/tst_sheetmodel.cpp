@@ -1,86 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design sheet's model: what it shows for the window's design and its own settings,
-// checked against the reference designs, the oscillator worked out afresh, and what
-// tamberlo-calc --json says of the same designs (one engine behind both).
-#include "core/quantity.h"
-#include "gui/sheetmodel.h"
-#include "gui/sheetwords.h"
+// checked against the reference designs and the oscillator worked out afresh.
 #include "oracle/oscillator.h"
 #include "reference_designs.h"
+#include "sheetfigures.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
-using namespace tamberlo;
-using namespace tamberlo::gui;
-
-namespace {
-
-QString figure(const SheetModel &model, const QString &name)
-{
-    for (const Figure &f : model.figures())
-        if (f.name == name)
-            return f.value;
-    return QStringLiteral("(no figure named %1)").arg(name);
-}
-
-double read(const QString &text, Unit unit)
-{
-    return parseQuantity(text.toStdString(), unit).value_or(std::nan(""));
-}
-
-// "from 88.00 kHz to 111.2 kHz": both ends.
-std::pair<double, double> readRange(const QString &text, Unit unit)
-{
-    const QStringList words = text.split(QLatin1Char(' '));
-    if (words.size() != 6 || words[0] != QLatin1String("from") || words[3] != QLatin1String("to"))
-        return { std::nan(""), std::nan("") };
-    return { read(words[1] + words[2], unit), read(words[4] + words[5], unit) };
-}
-
-// Four significant digits: within half a unit of the last one.
-bool fourDigits(double shown, double exact)
-{
-    const double unit = std::pow(10.0, std::floor(std::log10(std::abs(exact))) - 3.0);
-    return std::abs(shown - exact) <= 0.5 * unit * (1.0 + 1e-9);
-}
-
-SheetModel evaluated(int chip, double frequencyKHz, double duty, const SheetSettings &settings = {})
-{
-    SheetModel model;
-    model.update({ chip, frequencyKHz, duty }, settings);
-    return model;
-}
-
-QString text(double value, Unit unit)
-{
-    return QString::fromStdString(formatEngineering(value, unit));
-}
-
-QString signedPercent(double value)
-{
-    return (value < 0 ? QStringLiteral("-") : QStringLiteral("+"))
-        + QString::number(std::abs(value), 'f', 2) + QStringLiteral(" %");
-}
-
-QJsonObject calcJson(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(
-        QStringLiteral(TAMBERLO_CALC), arguments + QStringList { QStringLiteral("--json") });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
-
-} // namespace
+using namespace sheettest;
 
 class tst_SheetModel : public QObject {
     Q_OBJECT
@@ -95,14 +25,10 @@ private slots:
     void pairsAndWorstCaseAgainstTheCircuit();
     void checkPartsAgainstTheCircuit_data();
     void checkPartsAgainstTheCircuit();
-    void sameFiguresAsTamberloCalc_data();
-    void sameFiguresAsTamberloCalc();
     void settingsRefusedInWords_data();
     void settingsRefusedInWords();
     void warningsInWords_data();
     void warningsInWords();
-    void everyFindingInWords_data();
-    void everyFindingInWords();
     void selectionStaysWhileThePairsDo();
     void copiedTexts();
 };
@@ -313,120 +239,6 @@ void tst_SheetModel::checkPartsAgainstTheCircuit()
         qPrintable(model.worstCaseCaption()));
 }
 
-void tst_SheetModel::sameFiguresAsTamberloCalc_data()
-{
-    QTest::addColumn<int>("chip");
-    QTest::addColumn<QString>("freq");
-    QTest::addColumn<QString>("duty");
-    QTest::addColumn<int>("series");
-    QTest::addColumn<int>("current"); // CurrentChoice
-    QTest::addColumn<QString>("rt"); // Check parts where given
-    QTest::addColumn<QString>("ct");
-
-    const auto design
-        = [](const char *name, int chip, const char *f, const char *d, int series, int current) {
-              QTest::newRow(name) << chip << QString::fromLatin1(f) << QString::fromLatin1(d)
-                                  << series << current << QString() << QString();
-          };
-    design("3842 100k 50% E96", 0, "100", "50", 4, 0);
-    design("3842 100k 50% E12, datasheets' range", 0, "100", "50", 1, 2);
-    design("3842 500k 45% E192, worst case above 500 kHz", 0, "500", "45", 5, 0);
-    design("3842 20k 90% E24, 9 mA", 0, "20", "90", 2, 1);
-    design("3842 1k 51% E6", 0, "1", "51", 0, 0);
-    design("3844 100k 45% E96", 1, "100", "45", 4, 0);
-    design("3844 250k 40% E48, datasheets' range", 1, "250", "40", 3, 2);
-    design("3844 50k 25% E192", 1, "50", "25", 5, 1);
-    QTest::newRow("check 3845 4k7 2n2") << 1 << QString() << QString() << 4 << 0 << "4k7"
-                                        << "2n2";
-    QTest::newRow("check 3842 600 100p above 500 kHz")
-        << 0 << QString() << QString() << 4 << 2 << "600"
-        << "100p";
-}
-
-// One engine: the sheet shows, digit for digit, what tamberlo-calc prints in JSON for the
-// same design, both series set alike.
-void tst_SheetModel::sameFiguresAsTamberloCalc()
-{
-    QFETCH(int, chip);
-    QFETCH(QString, freq);
-    QFETCH(QString, duty);
-    QFETCH(int, series);
-    QFETCH(int, current);
-    QFETCH(QString, rt);
-    QFETCH(QString, ct);
-
-    SheetSettings settings;
-    settings.rtSeries = settings.ctSeries = kSeries[std::size_t(series)];
-    settings.current = CurrentChoice(current);
-    settings.currentText = QStringLiteral("9m");
-    QStringList arguments = { QStringLiteral("--chip"),
-        chip ? QStringLiteral("3844") : QStringLiteral("3842"), QStringLiteral("--rt-tolerance"),
-        QStringLiteral("1"), QStringLiteral("--ct-tolerance"), QStringLiteral("5") };
-    if (current == 1)
-        arguments << QStringLiteral("--discharge-current") << QStringLiteral("9m");
-    if (current == 2)
-        arguments << QStringLiteral("--discharge-current") << QStringLiteral("7.8m:8.8m");
-    if (rt.isEmpty()) {
-        arguments << QStringLiteral("--freq") << freq + QLatin1Char('k') << QStringLiteral("--duty")
-                  << duty << QStringLiteral("--series")
-                  << QString::fromUtf8(seriesName(settings.rtSeries)) << QStringLiteral("--top")
-                  << QString::number(settings.pairCount);
-    } else {
-        settings.checkParts = true;
-        settings.rtText = rt;
-        settings.ctText = ct;
-        arguments << QStringLiteral("--rt") << rt << QStringLiteral("--ct") << ct;
-    }
-    const QJsonObject json = calcJson(arguments);
-    QVERIFY2(!json.isEmpty(), qPrintable(arguments.join(QLatin1Char(' '))));
-    const SheetModel model = evaluated(chip, freq.toDouble(), duty.toDouble(), settings);
-    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
-
-    const QString prefix = settings.checkParts ? QString() : QStringLiteral("Exact ");
-    QCOMPARE(figure(model, prefix + QStringLiteral("RT")),
-        text(json[QStringLiteral("rt_ohm")].toDouble(), Unit::Ohm));
-    QCOMPARE(figure(model, prefix + QStringLiteral("CT")),
-        text(json[QStringLiteral("ct_farad")].toDouble(), Unit::Farad));
-    QCOMPARE(figure(model, QStringLiteral("Frequency")),
-        text(json[QStringLiteral("frequency_hz")].toDouble(), Unit::Hertz));
-    QCOMPARE(figure(model,
-                 settings.checkParts ? QStringLiteral("Duty cycle")
-                                     : QStringLiteral("Maximum duty cycle")),
-        text(json[QStringLiteral("duty_percent")].toDouble(), Unit::Percent));
-    QVERIFY(
-        figure(model, QStringLiteral("Stall margin"))
-            .startsWith(text(json[QStringLiteral("stall_margin_percent")].toDouble(), Unit::Percent)
-                + QStringLiteral(" above ")));
-
-    const QJsonArray pairs = json[QStringLiteral("alternatives")].toArray();
-    QCOMPARE(int(model.pairRows().size()), int(pairs.size()));
-    for (int i = 0; i < pairs.size(); ++i) {
-        const QJsonObject p = pairs[i].toObject();
-        const QStringList expected = { text(p[QStringLiteral("rt_ohm")].toDouble(), Unit::Ohm),
-            text(p[QStringLiteral("ct_farad")].toDouble(), Unit::Farad),
-            text(p[QStringLiteral("frequency_hz")].toDouble(), Unit::Hertz),
-            signedPercent(p[QStringLiteral("frequency_error_percent")].toDouble()),
-            text(p[QStringLiteral("duty_percent")].toDouble(), Unit::Percent),
-            signedPercent(p[QStringLiteral("duty_error_percent")].toDouble()),
-            text(p[QStringLiteral("stall_margin_percent")].toDouble(), Unit::Percent) };
-        QCOMPARE(model.pairRows()[std::size_t(i)], expected);
-    }
-
-    const QJsonObject worst = json[QStringLiteral("worst_case")].toObject();
-    QCOMPARE(model.worstCase().size(), std::size_t(2));
-    QCOMPARE(model.worstCase()[0].value,
-        QStringLiteral("from %1 to %2")
-            .arg(text(worst[QStringLiteral("frequency_hz_min")].toDouble(), Unit::Hertz),
-                text(worst[QStringLiteral("frequency_hz_max")].toDouble(), Unit::Hertz)));
-    QCOMPARE(model.worstCase()[1].value,
-        QStringLiteral("from %1 to %2")
-            .arg(text(worst[QStringLiteral("duty_percent_min")].toDouble(), Unit::Percent),
-                text(worst[QStringLiteral("duty_percent_max")].toDouble(), Unit::Percent)));
-    // As many warnings, each about the same figure.
-    const QJsonArray warnings = json[QStringLiteral("warnings")].toArray();
-    QCOMPARE(int(model.messages().size()), int(warnings.size()));
-}
-
 void tst_SheetModel::settingsRefusedInWords_data()
 {
     QTest::addColumn<int>("current");
@@ -438,44 +250,26 @@ void tst_SheetModel::settingsRefusedInWords_data()
     QTest::addColumn<QString>("ct");
     QTest::addColumn<QString>("reason");
 
+    const auto rowOf
+        = [](const char *name, int current, const char *value, const char *low, const char *high,
+              bool check, const char *rt, const char *ct, const QString &reason) {
+              QTest::newRow(name) << current << QString::fromUtf8(value) << QString::fromUtf8(low)
+                                  << QString::fromUtf8(high) << check << QString::fromUtf8(rt)
+                                  << QString::fromUtf8(ct) << reason;
+          };
     const QString currents = QStringLiteral("from 1 mA to 100 mA");
-    QTest::newRow("current not a number") << 1 << "8,3m"
-                                          << ""
-                                          << "" << false << ""
-                                          << ""
-                                          << "Discharge current: write a current " + currents;
-    QTest::newRow("current too small") << 1 << "0.5m"
-                                       << ""
-                                       << "" << false << ""
-                                       << ""
-                                       << "Discharge current: write a current " + currents;
-    QTest::newRow("range highest first")
-        << 2 << ""
-        << "8.8m"
-        << "7.8m" << false << ""
-        << ""
-        << "Discharge current range: the lowest current comes first";
-    QTest::newRow("range half written")
-        << 2 << ""
-        << "7.8m"
-        << "" << false << ""
-        << ""
-        << "Discharge current range: write two currents " + currents;
-    QTest::newRow("RT empty") << 0 << ""
-                              << ""
-                              << "" << true << ""
-                              << "2n2"
-                              << "RT: write a resistance from 1 \u03A9 to 100 M\u03A9, such as 4k7";
-    QTest::newRow("RT above 100 MOhm") << 0 << ""
-                                       << ""
-                                       << "" << true << "1G"
-                                       << "2n2"
-                                       << "RT: write a resistance from 1 \u03A9 to 100 M\u03A9";
-    QTest::newRow("CT a resistance") << 0 << ""
-                                     << ""
-                                     << "" << true << "4k7"
-                                     << "4k7"
-                                     << "CT: write a capacitance from 1 pF to 1 F, such as 2n2";
+    const QString one = QStringLiteral("Discharge current: write a current ") + currents;
+    const QString two = QStringLiteral("Discharge current range: write two currents ") + currents;
+    const QString rt = QStringLiteral("RT: write a resistance from 1 \u03A9 to 100 M\u03A9");
+    rowOf("current not a number", 1, "8,3m", "", "", false, "", "", one);
+    rowOf("current too small", 1, "0.5m", "", "", false, "", "", one);
+    rowOf("range highest first", 2, "", "8.8m", "7.8m", false, "", "",
+        QStringLiteral("Discharge current range: the lowest current comes first"));
+    rowOf("range half written", 2, "", "7.8m", "", false, "", "", two);
+    rowOf("RT empty", 0, "", "", "", true, "", "2n2", rt + QStringLiteral(", such as 4k7"));
+    rowOf("RT above 100 MOhm", 0, "", "", "", true, "1G", "2n2", rt);
+    rowOf("CT a resistance", 0, "", "", "", true, "4k7", "4k7",
+        QStringLiteral("CT: write a capacitance from 1 pF to 1 F, such as 2n2"));
 }
 
 void tst_SheetModel::settingsRefusedInWords()
@@ -541,156 +335,6 @@ void tst_SheetModel::warningsInWords()
     for (const Message &m : model.messages())
         texts << m.text;
     QVERIFY2(texts.contains(message), qPrintable(texts.join(QLatin1Char('\n'))));
-}
-
-namespace {
-
-struct Worded {
-    const char *name;
-    Verdict verdict;
-    DesignMode mode;
-    const char *sentence;
-};
-
-Verdict verdictOf(
-    Finding finding, Subject subject, Family family, const std::function<void(Verdict &)> &numbers)
-{
-    Verdict v(finding, subject);
-    v.family = family;
-    numbers(v);
-    return v;
-}
-
-// Each finding with the numbers it carries, and the sentence the sheet makes of it.
-const std::vector<Worded> &wordedFindings()
-{
-    static const std::vector<Worded> table = {
-        { "no discharge time",
-            verdictOf(Finding::NoDischargeTime, Subject::Design, Family::UC3842,
-                [](Verdict &v) {
-                    v.dutyPercent = 99.9999;
-                    v.limit = kMaxRtOhm;
-                }),
-            DesignMode::Forward,
-            "At 100.0 % too little time is left to discharge CT: RT would be above 100 M\u03A9." },
-        { "design stalls",
-            verdictOf(Finding::Stalls, Subject::Design, Family::UC3842,
-                [](Verdict &v) {
-                    v.rtOhm = 457.9;
-                    v.currentA = 0.0083;
-                    v.stallOhm = 3.8 / 0.0083;
-                }),
-            DesignMode::Forward,
-            "This design does not oscillate: its RT, 457.9 \u03A9, lies at or too close above "
-            "457.8 \u03A9 (3.8 V over the 8.3 mA discharge current) for the 3842/43 to "
-            "discharge CT." },
-        { "parts stall",
-            verdictOf(Finding::Stalls, Subject::Design, Family::UC3844,
-                [](Verdict &v) {
-                    v.rtOhm = 330.0;
-                    v.currentA = 0.01;
-                    v.stallOhm = 380.0;
-                }),
-            DesignMode::Parts,
-            "These parts do not oscillate: RT 330.0 \u03A9 is at or below 380.0 \u03A9 (3.8 V over "
-            "the 10 mA discharge current), so the 3844/45 cannot discharge CT." },
-        { "CT out of range",
-            verdictOf(Finding::CtOutOfRange, Subject::Design, Family::UC3842,
-                [](Verdict &v) { v.ctFarad = 1.5; }),
-            DesignMode::Forward, "The design needs CT 1500000 \u00B5F, outside 1 pF to 1 F." },
-        { "no standard pair",
-            verdictOf(Finding::NoStandardPair, Subject::BestPair, Family::UC3844,
-                [](Verdict &v) {
-                    v.series = ESeries::E96;
-                    v.dutyPercent = 3.0;
-                    v.limit = 250e3;
-                }),
-            DesignMode::Forward,
-            "No pair of E96 resistors and E12 capacitors oscillates with a duty cycle of at most "
-            "3.000 % and at most 250 kHz." },
-        { "a corner stalls",
-            verdictOf(Finding::CornerStalls, Subject::Design, Family::UC3842,
-                [](Verdict &v) {
-                    v.rtOhm = 475.0;
-                    v.tolerancePercent = 1.0;
-                    v.stalledRtOhm = 470.26;
-                    v.currentA = 0.0078;
-                    v.stallOhm = 3.8 / 0.0078;
-                }),
-            DesignMode::Forward,
-            "At a corner of the tolerances the oscillator stops: RT 475.0 \u03A9 less 1 %, 470.3 "
-            "\u03A9, with 7.8 mA discharge current is at or below 487.2 \u03A9 (3.8 V over the "
-            "current), so the 3842/43 cannot discharge CT." },
-        { "rounded RT stalls",
-            verdictOf(Finding::RoundedRtStalls, Subject::Design, Family::UC3844,
-                [](Verdict &v) {
-                    v.rtOhm = 380.01;
-                    v.roundedRtOhm = 380.0;
-                    v.stallOhm = 380.0;
-                }),
-            DesignMode::Forward,
-            "RT rounded to four digits, 380.0 \u03A9, would not oscillate: the design's RT lies "
-            "only 0.01000 \u03A9 above the stall resistance, 380.0 \u03A9." },
-        { "best pair near the stall, tolerances given",
-            verdictOf(Finding::NearStall, Subject::BestPair, Family::UC3842,
-                [](Verdict &v) {
-                    v.series = ESeries::E96;
-                    v.rtOhm = 464.0;
-                    v.marginPercent = 1.35;
-                    v.stallOhm = 3.8 / 0.0083;
-                    v.requiredMarginPercent = 7.5;
-                }),
-            DesignMode::Forward,
-            "The RT of pair 1, 464.0 \u03A9, lies only 1.350 % above the stall resistance 457.8 "
-            "\u03A9: its tolerance and the discharge current's spread need more than 7.500 %." },
-        { "design near the stall, no tolerance",
-            verdictOf(Finding::NearStall, Subject::Design, Family::UC3842,
-                [](Verdict &v) {
-                    v.rtOhm = 460.0;
-                    v.marginPercent = 0.4737;
-                    v.stallOhm = 3.8 / 0.0083;
-                }),
-            DesignMode::Forward,
-            "The design's RT, 460.0 \u03A9, lies only 0.4737 % above the stall resistance 457.8 "
-            "\u03A9: a resistor's tolerance or a chip's lower discharge current can stop the "
-            "oscillator." },
-        { "worst case above the maximum",
-            verdictOf(Finding::WorstCaseAboveMaximumFrequency, Subject::BestPair, Family::UC3842,
-                [](Verdict &v) {
-                    v.frequencyHz = 525.5e3;
-                    v.limit = 500e3;
-                }),
-            DesignMode::Forward,
-            "At worst the frequency reaches 525.5 kHz, above 500 kHz, the most for the 3842/43." },
-        { "parts above the maximum",
-            verdictOf(Finding::AboveMaximumFrequency, Subject::Design, Family::UC3844,
-                [](Verdict &v) {
-                    v.frequencyHz = 1.2e6;
-                    v.limit = 250e3;
-                }),
-            DesignMode::Parts,
-            "The frequency 1.200 MHz is above 250 kHz, the most for the 3844/45." },
-    };
-    return table;
-}
-
-} // namespace
-
-void tst_SheetModel::everyFindingInWords_data()
-{
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < wordedFindings().size(); ++i)
-        QTest::newRow(wordedFindings()[i].name) << int(i);
-}
-
-void tst_SheetModel::everyFindingInWords()
-{
-    QFETCH(int, index);
-    const Worded &w = wordedFindings()[std::size_t(index)];
-    const VerdictVoice voice { w.mode,
-        w.mode == DesignMode::Parts ? QStringLiteral("RT") : QStringLiteral("The design's RT"),
-        QStringLiteral("The RT of pair 1"), ESeries::E12 };
-    QCOMPARE(verdictText(w.verdict, voice), QString::fromUtf8(w.sentence));
 }
 
 void tst_SheetModel::selectionStaysWhileThePairsDo()
