@@ -268,6 +268,7 @@ void tst_SheetModel::settingsRefusedInWords_data()
     rowOf("range half written", 2, "", "7.8m", "", false, "", "", two);
     rowOf("RT empty", 0, "", "", "", true, "", "2n2", rt + QStringLiteral(", such as 4k7"));
     rowOf("RT above 100 MOhm", 0, "", "", "", true, "1G", "2n2", rt);
+    rowOf("check parts, current not a number", 1, "abc", "", "", true, "4k7", "2n2", one);
     rowOf("CT a resistance", 0, "", "", "", true, "4k7", "4k7",
         QStringLiteral("CT: write a capacitance from 1 pF to 1 F, such as 2n2"));
 }
@@ -295,6 +296,9 @@ void tst_SheetModel::settingsRefusedInWords()
     QVERIFY(!model.hasFigures());
     QVERIFY2(model.reason().startsWith(reason), qPrintable(model.reason()));
     QVERIFY(model.figures().empty());
+    // Refused or not, the sheet is about what its mode says.
+    QCOMPARE(model.request().mode == DesignMode::Parts, checkParts);
+    QCOMPARE(model.subject().startsWith(QLatin1String("Check parts")), checkParts);
 }
 
 void tst_SheetModel::warningsInWords_data()

@@ -83,6 +83,7 @@ void SheetModel::update(const WindowDesign &design, const SheetSettings &setting
     *this = SheetModel();
     m_settings = settings;
     m_request.family = familyFromIndex(design.chipIndex);
+    m_request.mode = settings.checkParts ? DesignMode::Parts : DesignMode::Forward;
     const QString family = QString::fromUtf8(familyName(m_request.family));
     m_subject = settings.checkParts ? tr("Check parts on the %1").arg(family)
                                     : tr("%1, %2 kHz, Dmax %3 %")
@@ -161,7 +162,6 @@ bool SheetModel::readSettings(const SheetSettings &settings)
     if (!settings.checkParts)
         return true;
 
-    m_request.mode = DesignMode::Parts;
     const auto rt = readQuantity(settings.rtText, Unit::Ohm, kMinRtOhm, kMaxRtOhm);
     const auto ct = readQuantity(settings.ctText, Unit::Farad, kMinCtFarad, kMaxCtFarad);
     if (!rt) {
