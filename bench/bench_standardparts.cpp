@@ -3,9 +3,12 @@
 // ranking every pair of standard values for the same designs: the search's yardstick.
 #include "collector.h"
 #include "core/standardparts.h"
+#include "core/timing.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -35,14 +38,26 @@ const std::vector<PartsTarget> &designs()
     return all;
 }
 
+// Every pair of the series' values, scored as the search scores them.
 std::vector<StandardPair> bruteForce(const PartsTarget &target, ESeries series)
 {
+    const double maxFrequencyHz = familyTraits(target.family).maxFrequencyHz;
     std::optional<StandardPair> best;
     const std::vector<double> &cts = standardCapacitorsFarad(series);
     for (double rt : standardResistorsOhm(series)) {
         for (double ct : cts) {
-            const std::optional<StandardPair> pair = evaluatePair(rt, ct, target);
-            if (pair && (!best || ranksBefore(*pair, *best)))
+            const OperatingPoint op
+                = operatingPoint(rt, ct, target.family, target.dischargeCurrentA);
+            // NaN, where the parts do not oscillate, fails both comparisons.
+            if (!(op.dutyPercent <= target.maxDutyPercent) || !(op.frequencyHz <= maxFrequencyHz))
+                continue;
+            const double frequencyError
+                = (op.frequencyHz - target.frequencyHz) / target.frequencyHz;
+            const double dutyError
+                = (op.dutyPercent - target.maxDutyPercent) / target.maxDutyPercent;
+            const StandardPair pair { rt, ct, op.frequencyHz, op.dutyPercent, frequencyError,
+                dutyError, std::max(std::abs(frequencyError), -dutyError) };
+            if (!best || ranksBefore(pair, *best))
                 best = pair;
         }
     }

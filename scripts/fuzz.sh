@@ -21,11 +21,10 @@ targets=("$@")
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
-build="$TAMBERLO_ROOT/build/fuzz"
+# The CMake preset "fuzz" (CMakePresets.json): clang, the sanitizers, the fuzz targets.
+build=$(build_dir fuzz)
 findings="$build/findings"
-cmake -S "$TAMBERLO_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DTAMBERLO_FUZZ=ON \
-    -DTAMBERLO_BUILD_BENCHMARKS=OFF >/dev/null
+(cd "$TAMBERLO_ROOT" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 work=$(mktemp -d)

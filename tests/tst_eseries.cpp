@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The IEC 60063 preferred-number series and the standard values next to a computed one.
+// The IEC 60063 preferred-number series, against the standard's own lists and formula.
 #include "core/eseries.h"
+#include "oracle/eseries.h"
 
 #include <QtTest>
 
@@ -21,8 +22,7 @@ private slots:
     void parseNames();
     void seriesValuesAreDecimalValues_data();
     void seriesValuesAreDecimalValues();
-    void neighbours_data();
-    void neighbours();
+    void acceptedNames();
 };
 
 void tst_ESeries::seriesTables_data()
@@ -53,11 +53,15 @@ void tst_ESeries::seriesTables()
     QFETCH(int, count);
     QFETCH(QList<double>, members);
     QFETCH(QList<double>, nonMembers);
-    const std::vector<double> &decade = seriesDecade(series);
+    // One decade from 1 and its end, 10.
+    std::vector<double> decade = seriesValues(series, 0, 1);
+    QCOMPARE(decade.back(), 10.0);
+    decade.pop_back();
     QCOMPARE(int(decade.size()), count);
-    QCOMPARE(decade.front(), 1.0);
-    QVERIFY(std::is_sorted(decade.begin(), decade.end()));
-    QVERIFY(decade.back() < 10.0);
+    const std::vector<int> expected = oracle::decadeMantissas(series);
+    QCOMPARE(decade.size(), expected.size());
+    for (std::size_t i = 0; i < decade.size(); ++i)
+        QCOMPARE(decade[i], expected[i] / 100.0);
     const auto contains = [&](double v) {
         return std::any_of(
             decade.begin(), decade.end(), [v](double x) { return std::abs(x - v) < 1e-12; });
@@ -94,7 +98,7 @@ void tst_ESeries::seriesValuesAreDecimalValues()
     QFETCH(int, highest);
     QFETCH(QStringList, first);
     const std::vector<double> values = seriesValues(series, lowest, highest);
-    const std::vector<double> &decade = seriesDecade(series);
+    const std::vector<double> decade = oracle::decade(series);
     QCOMPARE(values.size(), decade.size() * std::size_t(highest - lowest) + 1);
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(values[std::size_t(i)], first[i].toDouble());
@@ -107,33 +111,6 @@ void tst_ESeries::seriesValuesAreDecimalValues()
         }
     }
     QCOMPARE(values.back(), (QStringLiteral("1e") + QString::number(highest)).toDouble());
-}
-
-void tst_ESeries::neighbours_data()
-{
-    QTest::addColumn<ESeries>("series");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<double>("below");
-    QTest::addColumn<double>("above");
-    QTest::newRow("722.9 ohm in E24") << ESeries::E24 << 722.89 << 680.0 << 750.0;
-    QTest::newRow("12.66 nF in E24") << ESeries::E24 << 12.655e-9 << 12e-9 << 13e-9;
-    QTest::newRow("a standard value is both") << ESeries::E12 << 4.7e-9 << 4.7e-9 << 4.7e-9;
-    QTest::newRow("just under a decade") << ESeries::E24 << 9.95e3 << 9.1e3 << 10e3;
-    QTest::newRow("just over a decade") << ESeries::E6 << 1.01e-6 << 1e-6 << 1.5e-6;
-    QTest::newRow("computed 3.3n with rounding")
-        << ESeries::E6 << 3.3e-9 * (1 + 1e-15) << 3.3e-9 << 3.3e-9;
-    QTest::newRow("E192 around 9.20") << ESeries::E192 << 9.195 << 9.09 << 9.2;
-}
-
-void tst_ESeries::neighbours()
-{
-    QFETCH(ESeries, series);
-    QFETCH(double, value);
-    QFETCH(double, below);
-    QFETCH(double, above);
-    const Neighbours n = standardNeighbours(value, series);
-    QVERIFY2(std::abs(n.below - below) <= 1e-12 * below, qPrintable(QString::number(n.below)));
-    QVERIFY2(std::abs(n.above - above) <= 1e-12 * above, qPrintable(QString::number(n.above)));
 }
 
 void tst_ESeries::parseNames_data()
@@ -158,6 +135,13 @@ void tst_ESeries::parseNames()
     QCOMPARE(bool(series), known);
     if (series)
         QCOMPARE(QString::fromLatin1(seriesName(*series)), text.toUpper());
+}
+
+// What the help and the command line's messages list.
+void tst_ESeries::acceptedNames()
+{
+    QCOMPARE(QString::fromStdString(acceptedSeriesNames()),
+        QStringLiteral("E6, E12, E24, E48, E96 or E192"));
 }
 
 QTEST_APPLESS_MAIN(tst_ESeries)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of a design, read back from its pixels: the marks sit where the axes put the
 // design's RT, frequency and duty cycle, and the curves where the oscillator's equations put
-// them. The equations here are written out afresh, not taken from the engine.
+// them. The oscillator comes from the tests' oracle, worked out from the circuit, not from
+// the engine; the colours that the pixels are looked for in come from the chart's style.
+#include "oracle/oscillator.h"
 #include "plot/chart.h"
+#include "plot/style.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,39 +38,22 @@ Q_DECLARE_METATYPE(tamberlo::plot::ChartFormat)
 
 namespace {
 
-// The oscillator: CT charges through RT while the voltage across RT falls from 3.8 V to
-// 2.2 V, and discharges at k against RT while it climbs back. The 3844/45 output toggles,
-// so its period is two oscillator cycles and its duty cycle at most half.
-double chargeSeconds(double rt, double ct)
-{
-    return rt * ct * std::log(3.8 / 2.2);
-}
-
-double dischargeSeconds(double rt, double ct, double k)
-{
-    return rt * ct * std::log((k * rt - 2.2) / (k * rt - 3.8));
-}
-
-double cyclesPerPeriod(Family family)
-{
-    return family == Family::UC3844 ? 2.0 : 1.0;
-}
-
+// The oscillator as the shared oracle works it out from the circuit; the 3844/45 output
+// toggles, so its period is two oscillator cycles and its duty cycle at most half.
 double modelFrequency(Family family, double k, double rt, double ct)
 {
-    return 1.0 / (cyclesPerPeriod(family) * (chargeSeconds(rt, ct) + dischargeSeconds(rt, ct, k)));
+    return oracle::operatingPoint(rt, ct, family == Family::UC3844, k).frequencyHz;
 }
 
 double modelDuty(Family family, double k, double rt)
 {
-    const double ct = 1e-9;
-    return 100.0 * chargeSeconds(rt, ct)
-        / (cyclesPerPeriod(family) * (chargeSeconds(rt, ct) + dischargeSeconds(rt, ct, k)));
+    // The duty cycle depends on RT alone; any CT gives it.
+    return oracle::operatingPoint(rt, 10e-9, family == Family::UC3844, k).dutyPercent;
 }
 
 // How much of a colour a pixel carries over the white background, 0 to 1, or -1 where the
 // pixel is some other colour.
-double coverage(QRgb pixel, unsigned colour)
+double coverage(QRgb pixel, QRgb colour)
 {
     const double target[3]
         = { double((colour >> 16) & 0xff), double((colour >> 8) & 0xff), double(colour & 0xff) };
@@ -88,7 +75,7 @@ double coverage(QRgb pixel, unsigned colour)
 
 // The centre of the pixels that are (nearly) all of a colour, within a window.
 std::optional<QPointF> centreOf(
-    const QImage &image, const QPointF &around, double reach, unsigned colour, double minimum = 0.9)
+    const QImage &image, const QPointF &around, double reach, QRgb colour, double minimum = 0.9)
 {
     double sx = 0.0;
     double sy = 0.0;
@@ -107,7 +94,7 @@ std::optional<QPointF> centreOf(
 }
 
 // The rows of one pixel column, within a panel, where a curve of a colour is drawn.
-std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, unsigned colour)
+std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, QRgb colour)
 {
     std::vector<int> rows;
     for (int y = int(panel.top()) + 2; y < int(panel.bottom()) - 1; ++y)
@@ -135,7 +122,7 @@ struct Design {
 
 double nominalCurrent(Family family)
 {
-    return family == Family::UC3844 ? 0.01 : 0.0083;
+    return family == Family::UC3844 ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
 }
 
 ChartData chartOf(const Design &design)
@@ -296,6 +283,8 @@ private slots:
     void pictureShowsTheDesign();
     void pictureShowsPartsAndWorstCase_data();
     void pictureShowsPartsAndWorstCase();
+    void drawnOnAPainterAsInTheFile_data();
+    void drawnOnAPainterAsInTheFile();
     void svgIsXmlWithRealText();
     void sameDataSameBytes_data();
     void sameDataSameBytes();
@@ -359,7 +348,7 @@ void tst_Plot::axesSpanTheDesign()
     QFETCH(Design, design);
     QFETCH(std::vector<double>, steps);
     const ChartLayout layout = chartLayout(chartOf(design));
-    const double stall = 3.8 / nominalCurrent(design.family);
+    const double stall = oracle::stallResistanceOhm(nominalCurrent(design.family));
 
     // RT from just below the stall to a few times the design's RT.
     QVERIFY(layout.rtMinOhm < stall);
@@ -387,8 +376,8 @@ void tst_Plot::axesSpanTheDesign()
 void tst_Plot::ctStepsAroundAStepValue()
 {
     ChartData data = chartOf(kOnAStep);
-    data.frequencyHz = modelFrequency(Family::UC3842, 0.0083, 1000.0, 10e-9);
-    data.dutyPercent = modelDuty(Family::UC3842, 0.0083, 1000.0);
+    data.frequencyHz = modelFrequency(Family::UC3842, oracle::kNominalCurrent3842, 1000.0, 10e-9);
+    data.dutyPercent = modelDuty(Family::UC3842, oracle::kNominalCurrent3842, 1000.0);
     const std::vector<double> expected { 2.2e-9, 4.7e-9, 10e-9, 22e-9, 47e-9 };
     const ChartLayout layout = chartLayout(data);
     QCOMPARE(layout.ctStepsFarad.size(), expected.size());
@@ -452,7 +441,7 @@ void tst_Plot::pictureShowsTheDesign()
 
     // The curves, at RTs clear of the mark and of the labels at the right end.
     const double k = nominalCurrent(design.family);
-    const double stall = 3.8 / k;
+    const double stall = oracle::stallResistanceOhm(k);
     for (double rt : { 1.02 * stall, 1.25 * stall, 1.6 * design.rtOhm, 2.2 * design.rtOhm }) {
         if (std::abs(x(rt) - expectedF.x()) < 12 || x(rt) > fp.right() - 120)
             continue;
@@ -514,13 +503,14 @@ void tst_Plot::pictureShowsPartsAndWorstCase_data()
     // Given parts, with their tolerances.
     ChartData parts = chartOf({ Family::UC3842, 0.0, 0.0, 10e3, 3.3e-9 });
     parts.fromParts = true;
-    parts.frequencyHz = modelFrequency(Family::UC3842, 0.0083, 10e3, 3.3e-9);
-    parts.dutyPercent = modelDuty(Family::UC3842, 0.0083, 10e3);
+    parts.frequencyHz = modelFrequency(Family::UC3842, oracle::kNominalCurrent3842, 10e3, 3.3e-9);
+    parts.dutyPercent = modelDuty(Family::UC3842, oracle::kNominalCurrent3842, 10e3);
     parts.worstCase = WorstCaseBox { 9.5e3, 10.5e3, 45.0e3, 63.5e3, 95.9, 97.0 };
 
     // The datasheets' 7.8 to 8.8 mA spread of the 3842/43's discharge current.
     ChartData spread = tolerances;
-    spread.stallSpread = ChartData::OhmRange { 3.8 / 8.8e-3, 3.8 / 7.8e-3 };
+    spread.stallSpread = ChartData::OhmRange { oracle::stallResistanceOhm(8.8e-3),
+        oracle::stallResistanceOhm(7.8e-3) };
 
     for (ChartFormat format : { ChartFormat::Png, ChartFormat::Svg }) {
         const char *name = format == ChartFormat::Png ? "png" : "svg";
@@ -624,10 +614,42 @@ void tst_Plot::pictureShowsPartsAndWorstCase()
             return rows;
         };
         const double low = data.stallSpread->lowOhm;
-        const double nominal = 3.8 / data.dischargeCurrentA;
+        const double nominal = oracle::stallResistanceOhm(data.dischargeCurrentA);
         QVERIFY(tintedRows(std::sqrt(low * nominal)) > layout.frequencyPanel.height() / 2);
         QCOMPARE(tintedRows(low * 0.98), 0);
     }
+}
+
+// What a widget draws with drawChart is the picture of the PNG file, pixel for pixel, in the
+// painter's coordinates wherever they put it.
+void tst_Plot::drawnOnAPainterAsInTheFile_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QPoint>("offset");
+    ChartData e24 = chartOf(designRows().front().design);
+    e24.seriesName = "E24";
+    e24.standardPairs = { pairOf(e24, 750.0, 13e-9), pairOf(e24, 820.0, 12e-9) };
+    e24.worstCase = WorstCaseBox { 712.5, 787.5, 90.1e3, 104.9e3, 47.4, 52.3 };
+    const ChartData e3844 = chartOf(designRows()[5].design);
+    QTest::newRow("3842 E24 with tolerances") << e24 << QPoint(0, 0);
+    QTest::newRow("3842 E24 with tolerances, moved") << e24 << QPoint(37, 21);
+    QTest::newRow("3844 with the oscillator axis, moved") << e3844 << QPoint(5, 60);
+}
+
+void tst_Plot::drawnOnAPainterAsInTheFile()
+{
+    QFETCH(ChartData, data);
+    QFETCH(QPoint, offset);
+    const QImage file = pixelsOf(renderChart(data, ChartFormat::Png), ChartFormat::Png);
+    QImage canvas(
+        kChartWidth + 2 * offset.x(), kChartHeight + 2 * offset.y(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.translate(offset);
+        drawChart(painter, data);
+    }
+    QCOMPARE(canvas.copy(QRect(offset, file.size())), file);
 }
 
 void tst_Plot::svgIsXmlWithRealText()
@@ -850,11 +872,12 @@ void tst_Plot::commandDrawsTheChart()
         const QStringList ends = arguments.at(spread + 1).split(QLatin1Char(':'));
         const double lowA = ends.at(0).chopped(1).toDouble() * 1e-3;
         const double highA = ends.at(1).chopped(1).toDouble() * 1e-3;
-        data.stallSpread = ChartData::OhmRange { 3.8 / highA, 3.8 / lowA };
+        data.stallSpread = ChartData::OhmRange { oracle::stallResistanceOhm(highA),
+            oracle::stallResistanceOhm(lowA) };
     }
     QCOMPARE(data.worstCase.has_value(), json.contains(QStringLiteral("worst_case")));
     const ChartLayout layout = chartLayout(data);
-    const auto markAt = [&](const QPointF &expected, unsigned colour) {
+    const auto markAt = [&](const QPointF &expected, QRgb colour) {
         const std::optional<QPointF> mark = centreOf(image, expected, 12, colour);
         return mark && QLineF(*mark, expected).length() <= 1.0;
     };

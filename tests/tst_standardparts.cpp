@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the best standard pairs, held against ranking every pair of standard values
-// with the oscillator's equations written out here afresh.
+// with the oscillator worked out afresh from its circuit.
 #include "core/eseries.h"
 #include "core/family.h"
 #include "core/standardparts.h"
+#include "oracle/eseries.h"
+#include "oracle/oscillator.h"
 
 #include <QtTest>
 
@@ -22,18 +24,16 @@ struct Limits {
     double maxFrequencyHz;
     double maxDutyPercent;
     double nominalCurrentA;
-    double periodsPerOutput; // the 3844/45 toggle: two oscillator cycles per output cycle
 };
 
-// From the controllers' datasheets.
+// From the controllers' datasheets, and the model's discharge currents.
 Limits limitsOf(Family family)
 {
-    return family == Family::UC3842 ? Limits { 500e3, 100.0, 8.3e-3, 1.0 }
-                                    : Limits { 250e3, 50.0, 10e-3, 2.0 };
+    return family == Family::UC3842 ? Limits { 500e3, 100.0, oracle::kNominalCurrent3842 }
+                                    : Limits { 250e3, 50.0, oracle::kNominalCurrent3844 };
 }
 
-// What a pair does: CT charges through RT while the voltage across RT falls from 3.8 V to
-// 2.2 V, and the current sink k discharges it against RT until the voltage is back at 3.8 V.
+// What a pair does, in the circuit.
 struct Point {
     bool oscillates;
     double frequencyHz;
@@ -42,14 +42,11 @@ struct Point {
 
 Point pointOf(double rtOhm, double ctFarad, Family family, double currentA)
 {
-    const double sinkVolts = currentA * rtOhm;
-    if (sinkVolts <= 3.8)
+    const oracle::Point p
+        = oracle::operatingPoint(rtOhm, ctFarad, family == Family::UC3844, currentA);
+    if (!std::isfinite(p.frequencyHz))
         return { false, 0.0, 0.0 };
-    const double tau = rtOhm * ctFarad;
-    const double charge = tau * std::log(3.8 / 2.2);
-    const double discharge = tau * std::log((sinkVolts - 2.2) / (sinkVolts - 3.8));
-    const double period = limitsOf(family).periodsPerOutput * (charge + discharge);
-    return { true, 1.0 / period, 100.0 * charge / period };
+    return { true, p.frequencyHz, p.dutyPercent };
 }
 
 struct Design {
@@ -71,12 +68,12 @@ double scoreOf(double rtOhm, double ctFarad, const Design &design)
         (design.maxDutyPercent - p.dutyPercent) / design.maxDutyPercent);
 }
 
-// Every value of the series from 10^low to 10^high, from the decade table.
+// Every value of the series from 10^low to 10^high, from the standard's decade.
 std::vector<double> standardValues(ESeries series, int low, int high)
 {
     std::vector<double> values;
     for (int exponent = low; exponent < high; ++exponent) {
-        for (double mantissa : seriesDecade(series))
+        for (double mantissa : oracle::decade(series))
             values.push_back(mantissa * std::pow(10.0, exponent));
     }
     values.push_back(std::pow(10.0, high));
@@ -85,11 +82,11 @@ std::vector<double> standardValues(ESeries series, int low, int high)
 
 // The scores of the `count` best of all pairs of RT from 10 ohm to 10 Mohm and CT from 1 pF
 // to 1 mF, lowest first.
-std::vector<double> bruteForceScores(const Design &design, ESeries series, int count)
+std::vector<double> bruteForceScores(const Design &design, PartSeries series, int count)
 {
     std::vector<double> scores;
-    const std::vector<double> cts = standardValues(series, -12, -3);
-    for (double rt : standardValues(series, 1, 7)) {
+    const std::vector<double> cts = standardValues(series.ct, -12, -3);
+    for (double rt : standardValues(series.rt, 1, 7)) {
         for (double ct : cts) {
             const double score = scoreOf(rt, ct, design);
             if (score >= 0.0)
@@ -107,7 +104,7 @@ bool isStandard(double value, ESeries series)
 {
     const double exponent = std::floor(std::log10(value) + 1e-9);
     const double mantissa = value / std::pow(10.0, exponent);
-    for (double v : seriesDecade(series)) {
+    for (double v : oracle::decade(series)) {
         if (std::abs(v - mantissa) <= 1e-12 * v)
             return true;
     }
@@ -150,6 +147,7 @@ const std::vector<NamedDesign> &designs()
 } // namespace
 
 Q_DECLARE_METATYPE(Design)
+Q_DECLARE_METATYPE(tamberlo::PartSeries)
 
 class tst_StandardParts : public QObject {
     Q_OBJECT
@@ -171,26 +169,33 @@ private slots:
 
 void tst_StandardParts::equalsBruteForce_data()
 {
-    QTest::addColumn<ESeries>("series");
+    QTest::addColumn<PartSeries>("series");
     QTest::addColumn<int>("count");
     QTest::addColumn<Design>("design");
     for (const NamedDesign &d : designs()) {
         for (ESeries series : kSeries) {
             for (int count : { 1, 12 }) {
                 QTest::addRow("%s, %s, top %d", d.name, nameOf(series), count)
-                    << series << count << d.design;
+                    << PartSeries { series, series } << count << d.design;
             }
         }
+        // Resistors and capacitors as they are stocked, and the other way round.
+        for (const PartSeries mixed :
+            { PartSeries { ESeries::E96, ESeries::E12 }, PartSeries { ESeries::E192, ESeries::E6 },
+                PartSeries { ESeries::E12, ESeries::E96 } }) {
+            QTest::addRow("%s, RT %s, CT %s, top 5", d.name, nameOf(mixed.rt), nameOf(mixed.ct))
+                << mixed << 5 << d.design;
+        }
     }
-    QTest::addRow("3842 100 kHz 50 %%, E6, top 50")
-        << ESeries::E6 << 50 << Design { Family::UC3842, 100e3, 50.0, 8.3e-3 };
-    QTest::addRow("3844 250 kHz 40 %%, E192, top 50")
-        << ESeries::E192 << 50 << Design { Family::UC3844, 250e3, 40.0, 10e-3 };
+    QTest::addRow("3842 100 kHz 50 %%, E6, top 50") << PartSeries { ESeries::E6,
+        ESeries::E6 } << 50 << Design { Family::UC3842, 100e3, 50.0, 8.3e-3 };
+    QTest::addRow("3844 250 kHz 40 %%, E192, top 50") << PartSeries { ESeries::E192,
+        ESeries::E192 } << 50 << Design { Family::UC3844, 250e3, 40.0, 10e-3 };
 }
 
 void tst_StandardParts::equalsBruteForce()
 {
-    QFETCH(ESeries, series);
+    QFETCH(PartSeries, series);
     QFETCH(int, count);
     QFETCH(Design, design);
     const std::vector<double> expected = bruteForceScores(design, series, count);
@@ -200,8 +205,8 @@ void tst_StandardParts::equalsBruteForce()
     QCOMPARE(pairs.size(), expected.size());
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const StandardPair &pair = pairs[i];
-        QVERIFY(isStandard(pair.rtOhm, series));
-        QVERIFY(isStandard(pair.ctFarad, series));
+        QVERIFY(isStandard(pair.rtOhm, series.rt));
+        QVERIFY(isStandard(pair.ctFarad, series.ct));
         const double score = scoreOf(pair.rtOhm, pair.ctFarad, design);
         QVERIFY2(std::abs(score - expected[i]) <= 2e-12,
             qPrintable(QStringLiteral("rank %1: RT %2, CT %3 scores %4, best %5")
@@ -325,7 +330,7 @@ void tst_StandardParts::noFeasiblePair()
 {
     QFETCH(ESeries, series);
     QFETCH(Design, design);
-    QVERIFY(bruteForceScores(design, series, 1).empty());
+    QVERIFY(bruteForceScores(design, { series, series }, 1).empty());
     QVERIFY(bestStandardPairs(
         { design.family, design.frequencyHz, design.maxDutyPercent, design.currentA }, series, 3)
                 .empty());

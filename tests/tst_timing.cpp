@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The timing model in SI units: forward (RT and CT for a design), inverse (what parts do),
-// and the stall below which the oscillator cannot discharge CT.
+// and the stall below which the oscillator cannot discharge CT; against the reference
+// designs and against the oscillator worked out afresh from its circuit.
 #include "core/timing.h"
+#include "oracle/oscillator.h"
 #include "reference_designs.h"
 
 #include <QtTest>
@@ -39,7 +41,8 @@ bool sameBits(double a, double b)
 }
 
 // The dialog's computation as written in kHz, kOhm and nF, step by step, with the constants
-// of its description: what the result fields have always shown.
+// of its description: what the result fields have always shown. Not a model of the
+// oscillator (the oracle is that), but the identity of the window's doubles.
 TimingParts displayedByTheSteps(double f, double d, int chipIndex)
 {
     f += 0.0;
@@ -74,10 +77,16 @@ private slots:
     void inverse_data();
     void inverse();
     void inverseReproducesForward();
+    void forwardMatchesTheCircuit_data();
+    void forwardMatchesTheCircuit();
+    void inverseMatchesTheCircuit_data();
+    void inverseMatchesTheCircuit();
     void stall_data();
     void stall();
     void oscillatorFrequency_data();
     void oscillatorFrequency();
+    void dutyDependsOnRtAlone_data();
+    void dutyDependsOnRtAlone();
 };
 
 void tst_Timing::workedExampleIsBitExact()
@@ -308,6 +317,91 @@ void tst_Timing::inverseReproducesForward()
     QVERIFY(nearStall > 0);
 }
 
+void tst_Timing::forwardMatchesTheCircuit_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("currentA");
+    QTest::newRow("3842/43 at its nominal 8.3 mA") << Family::UC3842 << oracle::kNominalCurrent3842;
+    QTest::newRow("3844/45 at its nominal 10 mA") << Family::UC3844 << oracle::kNominalCurrent3844;
+    QTest::newRow("3842/43 at 7.8 mA") << Family::UC3842 << 7.8e-3;
+    QTest::newRow("3844/45 at 8.8 mA") << Family::UC3844 << 8.8e-3;
+    QTest::newRow("3842/43 at the least current, 1 mA") << Family::UC3842 << 1e-3;
+    QTest::newRow("3844/45 at the most current, 100 mA") << Family::UC3844 << 100e-3;
+}
+
+// RT and CT of designs from 1 Hz to the family's maximum and from a small duty cycle to close
+// below the family's maximum, as the circuit needs them: RT with the duty cycle asked for,
+// CT with the frequency, to a relative 1e-9.
+void tst_Timing::forwardMatchesTheCircuit()
+{
+    QFETCH(Family, family);
+    QFETCH(double, currentA);
+    const tamberlo::FamilyTraits &traits = tamberlo::familyTraits(family);
+    const bool halved = family == Family::UC3844;
+    int compared = 0;
+    for (double f : { 1.0, 1e3, 65e3, 100e3, traits.maxFrequencyHz }) {
+        for (double share : { 0.05, 0.1, 0.3, 0.45, 0.5, 0.7, 0.9, 0.99, 0.999 }) {
+            const double d = share * traits.maxDutyPercent;
+            const TimingParts parts = computeTiming(f, d, family, currentA);
+            const oracle::Parts circuit = oracle::design(f, d, halved, currentA);
+            if (!matchesReference(parts.rtOhm, circuit.rtOhm)
+                || !matchesReference(parts.ctFarad, circuit.ctFarad))
+                QFAIL(qPrintable(QStringLiteral("%1 Hz, %2 %: RT %3, CT %4; the circuit's %5, %6")
+                                     .arg(f)
+                                     .arg(d)
+                                     .arg(parts.rtOhm, 0, 'g', 17)
+                                     .arg(parts.ctFarad, 0, 'g', 17)
+                                     .arg(circuit.rtOhm, 0, 'g', 17)
+                                     .arg(circuit.ctFarad, 0, 'g', 17)));
+            ++compared;
+        }
+    }
+    QCOMPARE(compared, 45);
+}
+
+void tst_Timing::inverseMatchesTheCircuit_data()
+{
+    forwardMatchesTheCircuit_data();
+}
+
+// The frequency and duty cycle of parts from just above the stall resistance to 100 MOhm and
+// CT from 1 pF to 1 F, as the circuit makes them. Close to the stall the voltage across RT
+// at the discharge's end, k * RT - 3.8 V, keeps fewer digits; the tolerance grows with it.
+void tst_Timing::inverseMatchesTheCircuit()
+{
+    QFETCH(Family, family);
+    QFETCH(double, currentA);
+    const bool halved = family == Family::UC3844;
+    const double stall = oracle::stallResistanceOhm(currentA);
+    QVERIFY(std::abs(tamberlo::stallResistanceOhm(currentA) - stall) <= 4e-16 * stall);
+    for (double margin : { 1e-6, 1e-3, 0.05, 0.5, 1.0, 10.0, 1e3, 1e5 }) {
+        const double rt = stall * (1.0 + margin);
+        if (rt > 100e6)
+            continue;
+        const double tolerance = 1e-12 + 1e-15 * (1.0 + margin) / margin;
+        for (double ct : { 1e-12, 3.3e-9, 1e-6, 1.0 }) {
+            const OperatingPoint op = tamberlo::operatingPoint(rt, ct, family, currentA);
+            const oracle::Point circuit = oracle::operatingPoint(rt, ct, halved, currentA);
+            const auto close = [tolerance](double a, double b) {
+                return std::abs(a - b) <= tolerance * std::abs(b);
+            };
+            if (!close(op.frequencyHz, circuit.frequencyHz)
+                || !close(op.dutyPercent, circuit.dutyPercent))
+                QFAIL(qPrintable(
+                    QStringLiteral("RT %1, CT %2: %3 Hz, %4 %; the circuit's %5 Hz, %6 %")
+                        .arg(rt, 0, 'g', 17)
+                        .arg(ct)
+                        .arg(op.frequencyHz, 0, 'g', 17)
+                        .arg(op.dutyPercent, 0, 'g', 17)
+                        .arg(circuit.frequencyHz, 0, 'g', 17)
+                        .arg(circuit.dutyPercent, 0, 'g', 17)));
+        }
+    }
+    // Below the stall resistance neither oscillates.
+    QVERIFY(std::isnan(tamberlo::operatingPoint(stall * 0.99, 1e-9, family, currentA).frequencyHz));
+    QVERIFY(std::isnan(oracle::operatingPoint(stall * 0.99, 1e-9, halved, currentA).frequencyHz));
+}
+
 void tst_Timing::stall_data()
 {
     QTest::addColumn<Family>("family");
@@ -350,6 +444,47 @@ void tst_Timing::oscillatorFrequency()
     QFETCH(double, output);
     QFETCH(double, oscillator);
     QCOMPARE(tamberlo::oscillatorFrequencyHz(output, family), oscillator);
+}
+
+// The duty cycle that RT gives is the circuit's, with any CT; at or below the stall
+// resistance there is none.
+void tst_Timing::dutyDependsOnRtAlone_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("current");
+    QTest::addColumn<double>("rt");
+    QTest::addColumn<bool>("stalls");
+    const double stall3842 = 3.8 / 0.0083;
+    QTest::newRow("3842/43 just above the stall")
+        << Family::UC3842 << 0.0083 << stall3842 * 1.001 << false;
+    QTest::newRow("3842/43 at 723 ohm") << Family::UC3842 << 0.0083 << 722.8915663 << false;
+    QTest::newRow("3842/43 at 35 kohm") << Family::UC3842 << 0.0083 << 35279.76173 << false;
+    QTest::newRow("3842/43 at 1 kohm, 7.8 mA") << Family::UC3842 << 0.0078 << 1000.0 << false;
+    QTest::newRow("3844/45 at 600 ohm") << Family::UC3844 << 0.01 << 600.0 << false;
+    QTest::newRow("3844/45 at 14.6 kohm") << Family::UC3844 << 0.01 << 14644.83865 << false;
+    QTest::newRow("3842/43 at the stall") << Family::UC3842 << 0.0083 << stall3842 << true;
+    QTest::newRow("3844/45 below the stall") << Family::UC3844 << 0.01 << 200.0 << true;
+}
+
+void tst_Timing::dutyDependsOnRtAlone()
+{
+    QFETCH(Family, family);
+    QFETCH(double, current);
+    QFETCH(double, rt);
+    QFETCH(bool, stalls);
+    const double duty = tamberlo::dutyPercentOf(rt, family, current);
+    if (stalls) {
+        QVERIFY(std::isnan(duty));
+        return;
+    }
+    const double expected
+        = oracle::operatingPoint(rt, 1e-9, family == Family::UC3844, current).dutyPercent;
+    QVERIFY2(std::abs(duty - expected) <= 1e-9 * expected,
+        qPrintable(QStringLiteral("%1 %, the circuit gives %2 %").arg(duty).arg(expected)));
+    for (double ct : { 100e-12, 10e-6 }) {
+        const double withCt = tamberlo::operatingPoint(rt, ct, family, current).dutyPercent;
+        QVERIFY(std::abs(withCt - duty) <= 1e-12 * duty);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_Timing)

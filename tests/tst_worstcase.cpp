@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worst case over the tolerances of RT and CT and the spread of the discharge current,
-// held against a dense grid over the whole box with the oscillator's equations written out
-// here afresh; and the stall margin.
+// held against a dense grid over the whole box with the oscillator worked out afresh from its
+// circuit; and the stall margin.
 #include "core/family.h"
 #include "core/worstcase.h"
+#include "oracle/oscillator.h"
 
 #include <QtTest>
 
@@ -17,22 +18,11 @@ Q_DECLARE_METATYPE(tamberlo::Family)
 
 namespace {
 
-struct Point {
-    double frequencyHz;
-    double dutyPercent;
-};
+using oracle::Point;
 
-// CT charges through RT while the voltage across RT falls from 3.8 V to 2.2 V; the current
-// sink k discharges it against RT until the voltage is back at 3.8 V. Two oscillator cycles
-// make one output cycle of 3844/45.
 Point pointOf(double rtOhm, double ctFarad, Family family, double currentA)
 {
-    const double sinkVolts = currentA * rtOhm;
-    const double charge = std::log(3.8 / 2.2);
-    const double discharge = std::log((sinkVolts - 2.2) / (sinkVolts - 3.8));
-    const double cycles = family == Family::UC3842 ? 1.0 : 2.0;
-    const double period = cycles * rtOhm * ctFarad * (charge + discharge);
-    return { 1.0 / period, 100.0 * rtOhm * ctFarad * charge / period };
+    return oracle::operatingPoint(rtOhm, ctFarad, family == Family::UC3844, currentA);
 }
 
 // n points from low to high, both ends included.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/calc.h"
 
-#include "cli/compute.h"
+#include "cli/help.h"
 #include "cli/output.h"
-#include "cli/request.h"
+#include "cli/verdicts.h"
 
 namespace tamberlo::cli {
 
@@ -20,20 +20,24 @@ Output run(const QStringList &arguments)
     if (const Failure *failure = std::get_if<Failure>(&read))
         return fail(*failure);
     const Request &request = std::get<Request>(read);
-    if (request.mode == Mode::Help || request.mode == Mode::Version) {
-        output.standardOutput = request.text;
+    switch (request.mode) {
+    case Mode::Help:
+        output.standardOutput = helpText();
         return output;
+    case Mode::Version:
+        output.standardOutput = versionText();
+        return output;
+    case Mode::Evaluate:
+        break;
     }
 
-    const std::variant<Result, Failure> computed = compute(request);
-    if (const Failure *failure = std::get_if<Failure>(&computed))
-        return fail(*failure);
-    const Result &result = std::get<Result>(computed);
-
+    DesignResult result = evaluateDesign(request.design);
+    if (result.failure)
+        return fail(failureOf(*result.failure));
     for (const Verdict &warning : result.warnings)
         output.standardError += warningLine(verdictText(warning));
     output.standardOutput = request.json ? jsonText(request, result) : tableText(request, result);
-    output.plotPath = request.plotPath;
+    output.answer = Answer { request, std::move(result) };
     return output;
 }
 

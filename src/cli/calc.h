@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/failure.h"
+#include "cli/request.h"
+#include "core/design.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -8,22 +12,24 @@
 
 namespace tamberlo::cli {
 
-// Exit statuses of tamberlo-calc.
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitNoOscillation = 1; // the parts cannot oscillate
-inline constexpr int kExitUsage = 2; // a usage mistake or a value out of its range
-inline constexpr int kExitWriteFailed = 3; // the output could not be written
+// A request that the engine answered, and its answer.
+struct Answer {
+    Request request;
+    DesignResult result;
+};
 
 struct Output {
     int exitCode = kExitDone;
     std::string standardOutput; // table or JSON, UTF-8, '\n' line ends
     std::string standardError; // at most warnings + one error line
-    std::optional<std::string> plotPath; // --plot FILE: main() writes the chart after run()
+    // Where a design was evaluated: what main() draws the chart from where --plot asks for
+    // one, after run().
+    std::optional<Answer> answer;
 };
 
-// Reads the arguments (argv[0] first) into a validated request, computes, and writes the
-// table or JSON into Output. Touches no file, prints nothing, never exits the process.
-// Needs a QCoreApplication only for Qt's own option parsing.
+// Reads the arguments (argv[0] first) into a validated request, has the engine evaluate it,
+// and writes the table or JSON into Output. Touches no file, prints nothing, never exits the
+// process. Needs a QCoreApplication only for Qt's own option parsing.
 Output run(const QStringList &arguments);
 
 } // namespace tamberlo::cli

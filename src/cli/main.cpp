@@ -13,7 +13,7 @@
 #include <string_view>
 
 #ifdef TAMBERLO_PLOT
-#include "cli/calcchart.h"
+#include "cli/chart.h"
 
 #include <QGuiApplication>
 
@@ -62,14 +62,14 @@ int main(int argc, char *argv[])
 #else
     QCoreApplication app(argc, argv);
 #endif
-    const QStringList arguments = QCoreApplication::arguments();
-    const tamberlo::cli::Output output = tamberlo::cli::run(arguments);
+    const tamberlo::cli::Output output = tamberlo::cli::run(QCoreApplication::arguments());
 
     // The chart first, so that its one error line comes last on stderr.
     std::string chartError;
 #ifdef TAMBERLO_PLOT
-    if (output.exitCode == tamberlo::cli::kExitDone && output.plotPath)
-        if (const auto error = tamberlo::plot::writeRequestedChart(arguments))
+    if (output.answer)
+        if (const auto error
+            = tamberlo::cli::writeRequestedChart(output.answer->request, output.answer->result))
             chartError = tamberlo::cli::errorLine(*error);
 #endif
 
@@ -81,9 +81,12 @@ int main(int argc, char *argv[])
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
-        if (chartError.empty())
-            std::fprintf(stderr, "tamberlo-calc: cannot write the output: %s\n",
-                error != 0 ? std::strerror(error) : "write error");
+        if (chartError.empty()) {
+            const std::string line
+                = tamberlo::cli::errorLine(std::string("cannot write the output: ")
+                    + (error != 0 ? std::strerror(error) : "write error"));
+            std::fwrite(line.data(), 1, line.size(), stderr);
+        }
         return tamberlo::cli::kExitWriteFailed;
     }
     return chartError.empty() ? output.exitCode : tamberlo::cli::kExitWriteFailed;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/output.h"
 
+#include "cli/text.h"
+#include "cli/verdicts.h"
 #include "core/quantity.h"
-#include "core/timing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,8 +19,6 @@
 namespace tamberlo::cli {
 
 namespace {
-
-constexpr std::size_t kEchoedCharacters = 60;
 
 // "label           value\n": labels padded to one column.
 std::string row(std::string_view label, std::string_view value)
@@ -48,13 +47,6 @@ QString qString(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// Characters, not bytes, of UTF-8 text: "Ω" and "µ" take two bytes and one column.
-std::size_t width(std::string_view text)
-{
-    return std::size_t(std::count_if(text.begin(), text.end(),
-        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Cells in the columns of the ranked pairs, each padded to its width and one space.
 std::string columns(const std::vector<std::string> &cells)
 {
@@ -63,25 +55,27 @@ std::string columns(const std::vector<std::string> &cells)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         line += cells[i];
         if (i + 1 < cells.size())
-            line.append(std::max(kWidths[i], width(cells[i]) + 1) - width(cells[i]), ' ');
+            line.append(
+                std::max(kWidths[i], displayWidth(cells[i]) + 1) - displayWidth(cells[i]), ' ');
     }
     return line;
 }
 
 // What the worst case covers: "RT 715.0 Ω ±1 %, CT 12.70 nF ±5 %, 7.8 mA to 8.8 mA".
-std::string boxText(const Request &request, const Result &result)
+std::string boxText(const Request &request, const DesignResult &result)
 {
     const auto tolerance = [](const std::optional<double> &percent) {
         return percent ? " \xC2\xB1" + conciseText(*percent, Unit::Percent) : std::string();
     };
-    const std::string current = request.dischargeCurrentRange
-        ? conciseText(request.dischargeCurrentRange->lowA, Unit::Ampere) + " to "
-            + conciseText(request.dischargeCurrentRange->highA, Unit::Ampere)
+    const std::string current = request.design.dischargeCurrentRange
+        ? conciseText(request.design.dischargeCurrentRange->lowA, Unit::Ampere) + " to "
+            + conciseText(request.design.dischargeCurrentRange->highA, Unit::Ampere)
         : conciseText(result.dischargeCurrentA, Unit::Ampere);
     const BuiltWorstCase &worst = *result.worstCase;
-    return "RT " + formatEngineering(worst.rtOhm, Unit::Ohm) + tolerance(request.rtTolerancePercent)
-        + ", CT " + formatEngineering(worst.ctFarad, Unit::Farad)
-        + tolerance(request.ctTolerancePercent) + ", " + current;
+    return "RT " + formatEngineering(worst.rtOhm, Unit::Ohm)
+        + tolerance(request.design.rtTolerancePercent) + ", CT "
+        + formatEngineering(worst.ctFarad, Unit::Farad)
+        + tolerance(request.design.ctTolerancePercent) + ", " + current;
 }
 
 QJsonObject pairObject(ESeries series, const RankedPair &ranked)
@@ -99,59 +93,9 @@ QJsonObject pairObject(ESeries series, const RankedPair &ranked)
     };
 }
 
-// Decodes one UTF-8 sequence at text[i]; yields the code point and its length, or nothing
-// for a byte that starts no valid sequence.
-std::optional<char32_t> decode(std::string_view text, std::size_t i, std::size_t &length)
-{
-    const auto byte = [&](std::size_t k) {
-        return static_cast<unsigned char>(text[i + k]);
-    };
-    const unsigned char lead = byte(0);
-    length = 1;
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        code = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (i + std::size_t(extra) >= text.size())
-        return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(std::size_t(k)) & 0xC0) != 0x80)
-            return std::nullopt;
-        code = (code << 6) | (byte(std::size_t(k)) & 0x3F);
-    }
-    static constexpr std::array<char32_t, 4> kSmallest = { 0, 0x80, 0x800, 0x10000 };
-    if (code < kSmallest[std::size_t(extra)] || code > 0x10FFFF
-        || (code >= 0xD800 && code <= 0xDFFF))
-        return std::nullopt;
-    length = std::size_t(extra) + 1;
-    return code;
-}
-
-// \x1B or \u2028: a backslash, the escape letter and the value in upper-case hex, zero-padded.
-std::string hexEscape(char letter, unsigned value, int digits)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = { '\\', letter };
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        text += kHex[(value >> unsigned(shift)) & 0xFu];
-    return text;
-}
-
 } // namespace
 
-std::string tableText(const Request &request, const Result &result)
+std::string tableText(const Request &request, const DesignResult &result)
 {
     std::string text;
     text += row("chip", familyName(result.family));
@@ -159,15 +103,16 @@ std::string tableText(const Request &request, const Result &result)
     if (result.oscillatorHz != result.frequencyHz)
         text += row("oscillator", formatEngineering(result.oscillatorHz, Unit::Hertz));
     text += row("duty cycle", formatEngineering(result.dutyPercent, Unit::Percent));
-    if (request.dischargeCurrentA)
-        text += row("discharge", formatEngineering(*request.dischargeCurrentA, Unit::Ampere));
+    if (request.design.dischargeCurrentA)
+        text
+            += row("discharge", formatEngineering(*request.design.dischargeCurrentA, Unit::Ampere));
     text += row("RT", formatEngineering(result.rtOhm, Unit::Ohm));
     text += row("CT", formatEngineering(result.ctFarad, Unit::Farad));
     text += row("stall margin",
         formatEngineering(result.stallMarginPercent, Unit::Percent) + " above "
             + formatEngineering(result.stallOhm, Unit::Ohm));
-    if (!result.standard.empty() && request.series) {
-        text += row(std::string(seriesName(*request.series)) + " pairs",
+    if (!result.standard.empty() && request.design.rtSeries) {
+        text += row(std::string(seriesName(*request.design.rtSeries)) + " pairs",
             columns({ "RT", "CT", "frequency", "error", "duty", "error", "stall margin" }));
         int rank = 0;
         for (const RankedPair &ranked : result.standard) {
@@ -195,7 +140,7 @@ std::string tableText(const Request &request, const Result &result)
     return text;
 }
 
-std::string jsonText(const Request &request, const Result &result)
+std::string jsonText(const Request &request, const DesignResult &result)
 {
     QJsonArray warnings;
     for (const Verdict &warning : result.warnings)
@@ -212,10 +157,10 @@ std::string jsonText(const Request &request, const Result &result)
         { QStringLiteral("stall_margin_percent"), result.stallMarginPercent },
         { QStringLiteral("warnings"), warnings },
     };
-    if (!result.standard.empty() && request.series) {
+    if (!result.standard.empty() && request.design.rtSeries) {
         QJsonArray alternatives;
         for (const RankedPair &ranked : result.standard)
-            alternatives.append(pairObject(*request.series, ranked));
+            alternatives.append(pairObject(*request.design.rtSeries, ranked));
         object.insert(QStringLiteral("standard"), alternatives.first());
         object.insert(QStringLiteral("alternatives"), alternatives);
     }
@@ -242,67 +187,6 @@ std::string errorLine(std::string_view message)
 std::string warningLine(std::string_view message)
 {
     return "tamberlo-calc: warning: " + std::string(message) + "\n";
-}
-
-std::string escapedText(std::string_view text)
-{
-    std::string out;
-    std::size_t shown = 0; // characters written
-    for (std::size_t i = 0; i < text.size();) {
-        if (shown >= kEchoedCharacters) {
-            out += "\xE2\x80\xA6"; // …
-            break;
-        }
-        std::size_t length = 1;
-        const std::optional<char32_t> code = decode(text, i, length);
-        std::string piece;
-        if (!code)
-            piece = hexEscape('x', static_cast<unsigned char>(text[i]), 2);
-        else if (*code == '\n')
-            piece = "\\n";
-        else if (*code == '\r')
-            piece = "\\r";
-        else if (*code == '\t')
-            piece = "\\t";
-        else if (*code < 0x20 || *code == 0x7F)
-            piece = hexEscape('x', unsigned(*code), 2);
-        else if ((*code >= 0x80 && *code <= 0x9F) || *code == 0x2028 || *code == 0x2029)
-            piece = hexEscape('u', unsigned(*code), 4);
-        else
-            piece = std::string(text.substr(i, length));
-        out += piece;
-        shown += code && piece.size() == length ? 1 : piece.size();
-        i += length;
-    }
-    return out;
-}
-
-std::string quoted(std::string_view text)
-{
-    return "'" + escapedText(text) + "'";
-}
-
-std::string conciseText(double value, Unit unit)
-{
-    const std::string text = formatEngineering(value, unit);
-    const std::size_t space = text.find(' ');
-    std::string number = text.substr(0, space);
-    if (number.find('.') != std::string::npos && number.find('e') == std::string::npos) {
-        while (number.back() == '0')
-            number.pop_back();
-        if (number.back() == '.')
-            number.pop_back();
-    }
-    return number + text.substr(space);
-}
-
-std::string shortestDecimal(double value)
-{
-    std::array<char, 32> buffer {};
-    const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (converted.ec != std::errc())
-        return "?";
-    return std::string(buffer.data(), converted.ptr);
 }
 
 } // namespace tamberlo::cli

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/eseries.h"
 
+#include "core/ascii.h"
+
 #include <array>
-#include <cmath>
 #include <cstdlib>
 
 namespace tamberlo {
@@ -69,19 +70,13 @@ double scaled(int n, int exponent)
     return exponent < 0 ? n / power : n * power;
 }
 
-// Equal within rounding: a value computed from a standard one should still match it.
-bool nearlyEqual(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::abs(b);
-}
-
 } // namespace
 
 std::optional<ESeries> parseSeries(std::string_view name) noexcept
 {
     for (ESeries s : kSeries) {
         const std::string_view candidate = seriesName(s);
-        if (name.size() == candidate.size() && (name[0] == 'E' || name[0] == 'e')
+        if (name.size() == candidate.size() && ascii::upper(name[0]) == candidate[0]
             && name.substr(1) == candidate.substr(1))
             return s;
     }
@@ -107,19 +102,6 @@ const char *seriesName(ESeries series) noexcept
     return "";
 }
 
-const std::vector<double> &seriesDecade(ESeries series)
-{
-    static const auto decades = [] {
-        std::array<std::vector<double>, kSeries.size()> values;
-        for (ESeries s : kSeries) {
-            for (int n : mantissas(s))
-                values[static_cast<std::size_t>(s)].push_back(n / 100.0);
-        }
-        return values;
-    }();
-    return decades[static_cast<std::size_t>(series)];
-}
-
 std::vector<double> seriesValues(ESeries series, int lowestExponent, int highestExponent)
 {
     const std::vector<int> decade = mantissas(series);
@@ -133,30 +115,15 @@ std::vector<double> seriesValues(ESeries series, int lowestExponent, int highest
     return values;
 }
 
-Neighbours standardNeighbours(double value, ESeries series)
+std::string acceptedSeriesNames()
 {
-    const std::vector<double> &decade = seriesDecade(series);
-    const double exponent = std::floor(std::log10(value));
-    const double scale = std::pow(10.0, exponent);
-    const double mantissa = value / scale;
-
-    // Candidates from the decade below to the one above, so that a mantissa just under 1
-    // or just over 9.x after rounding still finds both sides.
-    double below = 0.0;
-    double above = 0.0;
-    for (int shift = -1; shift <= 1; ++shift) {
-        const double factor = std::pow(10.0, shift);
-        for (double v : decade) {
-            const double candidate = v * factor;
-            if (nearlyEqual(candidate, mantissa))
-                return { candidate * scale, candidate * scale };
-            if (candidate < mantissa)
-                below = candidate;
-            else if (above == 0.0)
-                above = candidate;
-        }
+    std::string names;
+    for (std::size_t i = 0; i < kSeries.size(); ++i) {
+        if (i > 0)
+            names += i + 1 < kSeries.size() ? ", " : " or ";
+        names += seriesName(kSeries[i]);
     }
-    return { below * scale, above * scale };
+    return names;
 }
 
 } // namespace tamberlo

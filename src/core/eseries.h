@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,20 +17,12 @@ inline constexpr std::array<ESeries, 6> kSeries { ESeries::E6, ESeries::E12, ESe
 std::optional<ESeries> parseSeries(std::string_view name) noexcept;
 const char *seriesName(ESeries series) noexcept;
 
-// The series' values in one decade, from 1.0 up to below 10.
-const std::vector<double> &seriesDecade(ESeries series);
-
 // Every value of the series from 10^lowestExponent up to and including 10^highestExponent,
 // ascending. Each is the double nearest its decimal value, as a parser reads it: 4.7 kΩ is
 // exactly 4700 and 3.3 nF the double nearest 3.3e-9. Exponents from -20 to 20.
 std::vector<double> seriesValues(ESeries series, int lowestExponent, int highestExponent);
 
-// The standard values next to a positive value: the largest at or below it and the
-// smallest at or above it (the same value twice where it is a standard one).
-struct Neighbours {
-    double below;
-    double above;
-};
-Neighbours standardNeighbours(double value, ESeries series);
+// One line listing the series, for help and error texts: "E6, E12, E24, E48, E96 or E192".
+std::string acceptedSeriesNames();
 
 } // namespace tamberlo

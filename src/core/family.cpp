@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/family.h"
 
+#include "core/ascii.h"
+
 namespace tamberlo {
 
 namespace {
@@ -22,26 +24,6 @@ const FamilyEntry &entry(Family family) noexcept
     return kTable[family == Family::UC3842 ? 0 : 1];
 }
 
-bool isSpace(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-char upper(char c) noexcept
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view word) noexcept
-{
-    if (text.size() != word.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (upper(text[i]) != upper(word[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 const FamilyTraits &familyTraits(Family family) noexcept
@@ -61,20 +43,17 @@ Family familyFromIndex(int chipIndex) noexcept
 
 std::optional<Family> parseFamily(std::string_view text) noexcept
 {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    if (text.size() >= 2 && upper(text[0]) == 'U' && upper(text[1]) == 'C')
+    text = ascii::trimmed(text);
+    if (text.size() >= 2 && ascii::upper(text[0]) == 'U' && ascii::upper(text[1]) == 'C')
         text.remove_prefix(2);
 
     for (Family family : kFamilies) {
-        if (equalsIgnoringCase(text, familyName(family)))
+        if (ascii::equalIgnoringCase(text, familyName(family)))
             return family;
     }
 
     // A part number: grade 1, 2 or 3, then 84x, then an optional A or B.
-    if (text.size() == 5 && (upper(text[4]) == 'A' || upper(text[4]) == 'B'))
+    if (text.size() == 5 && (ascii::upper(text[4]) == 'A' || ascii::upper(text[4]) == 'B'))
         text.remove_suffix(1);
     if (text.size() != 4 || text[0] < '1' || text[0] > '3' || text[1] != '8')
         return std::nullopt;

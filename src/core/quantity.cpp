@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quantity.h"
 
+#include "core/ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -37,39 +39,13 @@ constexpr std::array<Prefix, 14> kPrefixes = { {
 // RKM notation writes R for the decimal point of a resistance without a prefix: 2R2, R47.
 constexpr std::string_view kOhmMarker = "R";
 
-bool isSpace(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool isDigit(char c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
-
-char lower(char c) noexcept
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-std::string_view trimmed(std::string_view text) noexcept
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Removes a case-insensitive ASCII or exact UTF-8 suffix.
 bool removeSuffix(std::string_view &text, std::string_view suffix) noexcept
 {
     if (text.size() < suffix.size())
         return false;
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (lower(tail[i]) != lower(suffix[i]))
-            return false;
+    if (!ascii::equalIgnoringCase(text.substr(text.size() - suffix.size()), suffix))
+        return false;
     text.remove_suffix(suffix.size());
     return true;
 }
@@ -118,7 +94,7 @@ struct Decimal {
 std::string_view takeDigits(std::string_view &text) noexcept
 {
     std::size_t n = 0;
-    while (n < text.size() && isDigit(text[n]))
+    while (n < text.size() && ascii::isDigit(text[n]))
         ++n;
     const std::string_view digits = text.substr(0, n);
     text.remove_prefix(n);
@@ -242,9 +218,9 @@ const char *unitSymbol(Unit unit) noexcept
 
 std::optional<double> parseQuantity(std::string_view text, Unit unit)
 {
-    text = trimmed(text);
+    text = ascii::trimmed(text);
     removeUnitSymbol(text, unit);
-    text = trimmed(text);
+    text = ascii::trimmed(text);
     if (text.empty())
         return std::nullopt;
 
@@ -255,7 +231,7 @@ std::optional<double> parseQuantity(std::string_view text, Unit unit)
 
     std::string_view number = text;
     if (const std::optional<int> prefix = removePrefix(number)) {
-        const std::optional<Decimal> d = readDecimal(trimmed(number));
+        const std::optional<Decimal> d = readDecimal(ascii::trimmed(number));
         return d ? toDouble(*d, *prefix) : std::nullopt;
     }
     if (const std::optional<Decimal> d = readDecimal(text))

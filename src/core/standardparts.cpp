@@ -11,9 +11,8 @@ namespace tamberlo {
 
 namespace {
 
-// Any CT serves to read what an RT does: the duty cycle does not depend on CT, and the
-// frequency times CT is the same for every CT.
-constexpr double kProbeCtFarad = 1e-9;
+// Scores within this of each other count as equal.
+constexpr double kScoreTie = 1e-12;
 
 // How far the duty cycle read with the probe may differ from the one read with another CT,
 // by rounding: far below any real difference, far above the last bits of a double.
@@ -83,18 +82,6 @@ const std::vector<double> &standardCapacitorsFarad(ESeries series)
     static const auto values
         = valuesOfEverySeries(kStandardCtLowestExponent, kStandardCtHighestExponent);
     return values[static_cast<std::size_t>(series)];
-}
-
-std::optional<StandardPair> evaluatePair(
-    double rtOhm, double ctFarad, const PartsTarget &target) noexcept
-{
-    const OperatingPoint op
-        = operatingPoint(rtOhm, ctFarad, target.family, target.dischargeCurrentA);
-    // NaN, where the parts do not oscillate, fails both comparisons.
-    if (!(op.dutyPercent <= target.maxDutyPercent)
-        || !(op.frequencyHz <= familyTraits(target.family).maxFrequencyHz))
-        return std::nullopt;
-    return scored(rtOhm, ctFarad, op, target);
 }
 
 bool ranksBefore(const StandardPair &a, const StandardPair &b) noexcept

@@ -4,7 +4,6 @@
 #include "core/eseries.h"
 #include "core/family.h"
 
-#include <optional>
 #include <vector>
 
 namespace tamberlo {
@@ -41,16 +40,8 @@ struct StandardPair {
     double score; // the larger of |frequencyError| and -dutyError
 };
 
-// The pair as a candidate for the target; nothing where it does not oscillate, its duty cycle
-// exceeds the maximum or its frequency the family's.
-std::optional<StandardPair> evaluatePair(
-    double rtOhm, double ctFarad, const PartsTarget &target) noexcept;
-
-// Scores within this of each other count as equal.
-inline constexpr double kScoreTie = 1e-12;
-
-// True when a ranks before b: the lower score; on a tie, the smaller frequency error, then
-// the smaller RT, then the smaller CT.
+// True when a ranks before b: the lower score, where the scores differ by more than 1e-12;
+// on a tie, the smaller frequency error, then the smaller RT, then the smaller CT.
 bool ranksBefore(const StandardPair &a, const StandardPair &b) noexcept;
 
 // The best `count` (1 to kMaxRankedPairs) feasible pairs, RT from one series and CT from

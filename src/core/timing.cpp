@@ -9,8 +9,6 @@ namespace {
 
 // ln(2.2 / 3.8): the voltage across RT falls from 3.8 V to 2.2 V while CT charges.
 constexpr double kLnChargeRatio = -0.5465437063680699;
-constexpr double kRtVoltageHigh = 3.8;
-constexpr double kRtVoltageLow = 2.2;
 
 } // namespace
 
@@ -87,6 +85,11 @@ OperatingPoint operatingPoint(
     const double period
         = family == Family::UC3842 ? charge + discharge : 2.0 * (charge + discharge);
     return { 1.0 / period, 100.0 * charge / period };
+}
+
+double dutyPercentOf(double rtOhm, Family family, double dischargeCurrentA) noexcept
+{
+    return operatingPoint(rtOhm, kProbeCtFarad, family, dischargeCurrentA).dutyPercent;
 }
 
 double oscillatorFrequencyHz(double outputFrequencyHz, Family family) noexcept

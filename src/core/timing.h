@@ -5,6 +5,16 @@
 
 namespace tamberlo {
 
+// The voltage across RT swings between these two while CT runs between the oscillator's
+// thresholds of 1.2 V and 2.8 V below the 5 V reference: it falls from the high one to the
+// low one while CT charges, and RT stalls the oscillator at or below kRtVoltageHigh / k.
+inline constexpr double kRtVoltageHigh = 3.8;
+inline constexpr double kRtVoltageLow = 2.2;
+
+// Any CT serves to read what an RT does: the duty cycle does not depend on CT, and the
+// frequency times CT is the same for every CT.
+inline constexpr double kProbeCtFarad = 1e-9;
+
 // Timing parts of the UC384x oscillator. Either value may be NaN or infinite where the
 // inputs admit no real oscillator: the model checks no input.
 struct TimingParts {
@@ -41,6 +51,10 @@ struct OperatingPoint {
 OperatingPoint operatingPoint(double rtOhm, double ctFarad, Family family) noexcept;
 OperatingPoint operatingPoint(
     double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept;
+
+// The maximum duty cycle that RT gives, in percent, with a given discharge current: it
+// depends on RT alone, whatever CT is. NaN where RT is at or below stallResistanceOhm().
+double dutyPercentOf(double rtOhm, Family family, double dischargeCurrentA) noexcept;
 
 // The oscillator's own frequency: equal to the output frequency for 3842/43, twice it for
 // 3844/45 (what the datasheets' figures and test point give).

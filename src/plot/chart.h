@@ -59,14 +59,6 @@ struct ChartData {
 inline constexpr int kChartWidth = 1200;
 inline constexpr int kChartHeight = 900;
 
-// Colours used by nothing else in a chart, so that a picture of it can be read back.
-inline constexpr unsigned kDesignMarkColour = 0xff00ffu; // the design, at its exact RT
-inline constexpr unsigned kDesignCurveColour = 0x0b3d91u; // f(RT) at the design's CT; D(RT)
-inline constexpr unsigned kStepCurveColour = 0x6f8fbfu; // f(RT) at the CT steps
-inline constexpr unsigned kDecadeGridColour = 0xbdbdbdu; // grid lines at 1, 10, 100, ...
-inline constexpr unsigned kBestPairColour = 0x1a9641u; // the best standard pair
-inline constexpr unsigned kWorstCaseColour = 0xe66101u; // the worst-case box
-
 // Where a chart puts things, in pixels of a kChartWidth x kChartHeight picture: the two
 // panels share the RT axis (logarithmic); frequency is logarithmic, duty cycle linear
 // from 0 to the family's maximum.

@@ -12,10 +12,18 @@
 //   pair does, and the worst case over a tolerance box brackets the nominal result and
 //   every point of a grid over the box, or names a corner that stalls exactly when the
 //   lowest RT at the lowest current does.
+// - The one evaluation of a design that both front ends call answers a request inside the
+//   ranges with a failing verdict, or with finite figures: for a design the model's own
+//   parts, ranked pairs within the limits, an ordered worst case; its warnings fail nothing
+//   (designcheck.h).
+// The input's fields: engineinput.h.
+#include "core/design.h"
 #include "core/family.h"
 #include "core/standardparts.h"
 #include "core/timing.h"
 #include "core/worstcase.h"
+#include "designcheck.h"
+#include "engineinput.h"
 #include "fuzzcheck.h"
 
 #include <algorithm>
@@ -30,79 +38,26 @@
 
 using namespace tamberlo;
 using tamberlo::fuzz::exact;
+using tamberlo::fuzz::Fields;
+using tamberlo::fuzz::inside;
+using tamberlo::fuzz::parts;
 
 namespace {
 
-constexpr double kMinFrequencyHz = 1.0;
-constexpr double kMinRtOhm = 1.0;
-constexpr double kMaxRtOhm = 100e6;
-constexpr double kMinCtFarad = 1e-12;
-constexpr double kMaxCtFarad = 1.0;
-constexpr double kMinCurrentA = 1e-3;
-constexpr double kMaxCurrentA = 100e-3;
-// The voltages between which the voltage across RT swings, from the datasheets.
-constexpr double kRtVoltageHigh = 3.8;
-constexpr double kRtVoltageLow = 2.2;
+// The ranges are the engine's (core/design.h), the voltages across RT the model's
+// (core/timing.h).
+constexpr double kMinCurrentA = kMinDischargeCurrentA;
+constexpr double kMaxCurrentA = kMaxDischargeCurrentA;
 constexpr double kEpsilon = DBL_EPSILON;
 
-constexpr double kMaxTolerance = 0.5;
+constexpr double kMaxTolerance = tamberlo::fuzz::kMaxToleranceFraction;
 // Scores of standard pairs within this of each other rank as equal in the search.
 constexpr double kTie = 1e-12;
-
-// The input is text, one value a field, separated by white space:
-//   FAMILY FREQUENCY_HZ DUTY_PERCENT RT_OHM CT_FARAD [CURRENT_A [SERIES [COUNT
-//   [RT_TOLERANCE CT_TOLERANCE [CURRENT_MIN_A CURRENT_MAX_A]]]]]
-// FAMILY as the command line takes it ("3842", "UC3845B"); each number as strtod reads it in
-// the C locale, hexadecimal floating point ("0x1.8p-3"), "nan" and "inf" included. Without
-// CURRENT_A, or where it is no number, the family's nominal discharge current holds. SERIES
-// (E6 or E12; "-" for none) and COUNT (1 to 50) ask for the best standard pairs of the
-// design; the tolerances (fractions, 0.05 for 5 %) and the current range for the worst case
-// of the parts, by default 0 and CURRENT_A alone.
-struct Fields {
-    std::vector<std::string> words;
-
-    explicit Fields(std::string_view text)
-    {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            const std::size_t end = std::min(text.find_first_of(" \t\r\n", start), text.size());
-            if (end > start)
-                words.emplace_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-    }
-
-    std::string word(std::size_t index) const
-    {
-        return index < words.size() ? words[index] : std::string();
-    }
-
-    std::optional<double> number(std::size_t index) const
-    {
-        if (index >= words.size())
-            return std::nullopt;
-        char *end = nullptr;
-        const double value = std::strtod(words[index].c_str(), &end);
-        if (end == words[index].c_str() || *end != '\0')
-            return std::nullopt;
-        return value;
-    }
-};
-
-bool inside(double value, double low, double high)
-{
-    return value >= low && value <= high;
-}
 
 std::string design(Family family, double frequencyHz, double dutyPercent, double currentA)
 {
     return std::string(familyName(family)) + ", " + exact(frequencyHz) + " Hz, "
         + exact(dutyPercent) + " %, k " + exact(currentA) + " A";
-}
-
-std::string parts(double rtOhm, double ctFarad)
-{
-    return "RT " + exact(rtOhm) + " Ω, CT " + exact(ctFarad) + " F";
 }
 
 double relativeError(double value, double expected)
@@ -407,6 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (count >= 1.0 && count <= kMaxRankedPairs)
             standardPairs({ *family, *frequencyHz, *dutyPercent, currentA }, *series, int(count));
     }
+    tamberlo::fuzz::checkEvaluations(*family, fields);
     if (rtOhm && ctFarad) {
         const double lowest = fields.number(10).value_or(currentA);
         const double highest = fields.number(11).value_or(currentA);

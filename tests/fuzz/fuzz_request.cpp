@@ -10,6 +10,8 @@
 // - In a success every number is finite and no field is empty: JSON parses, holds no null,
 //   no empty string, and numbers only as JSON numbers; a table names no nan or inf, and
 //   every row has its value.
+// - The request and the engine's result, from which main() draws a chart, come back exactly
+//   where a design was answered (a table or JSON).
 // - The same arguments give the same output.
 #include "cli/calc.h"
 #include "fuzzcheck.h"
@@ -214,10 +216,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     else
         checkFailure(output, detail);
 
+    // The request and result for the chart exactly where a design was answered: a table
+    // ("chip ...") or JSON, not the help or the version.
+    const std::string_view printed = output.standardOutput;
+    const bool answered
+        = output.exitCode == 0 && (printed.substr(0, 1) == "{" || printed.substr(0, 5) == "chip ");
+    TAMBERLO_FUZZ_CHECK(output.answer.has_value() == answered,
+        "a design's answer comes with its request and result", detail);
+
     const tamberlo::cli::Output again = tamberlo::cli::run(arguments);
+    const auto plotPath = [](const tamberlo::cli::Output &o) {
+        return o.answer ? o.answer->request.plotPath : std::nullopt;
+    };
     TAMBERLO_FUZZ_CHECK(again.exitCode == output.exitCode
             && again.standardOutput == output.standardOutput
-            && again.standardError == output.standardError && again.plotPath == output.plotPath,
+            && again.standardError == output.standardError && plotPath(again) == plotPath(output),
         "the same arguments give the same output", detail);
     return 0;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/compute.h"
+#include "cli/verdicts.h"
 
-#include "cli/calc.h"
-#include "cli/output.h"
+#include "cli/options.h"
+#include "cli/text.h"
 #include "core/quantity.h"
 #include "core/timing.h"
 
@@ -22,6 +22,12 @@ std::string ohms(double value)
     return formatEngineering(value, Unit::Ohm);
 }
 
+// "3.8 V": the voltage across RT at which the sink's current just balances RT's.
+std::string stallVolts()
+{
+    return voltsText(kRtVoltageHigh);
+}
+
 int exitCode(Finding finding)
 {
     switch (finding) {
@@ -36,30 +42,26 @@ int exitCode(Finding finding)
 std::string stallText(const Verdict &v)
 {
     return std::string("no oscillation: RT ") + ohms(v.rtOhm) + " is at or below "
-        + ohms(v.stallOhm) + " (3.8 V over the " + conciseText(v.currentA, Unit::Ampere)
-        + " discharge current), so the " + familyName(v.family) + " cannot discharge CT";
+        + ohms(v.stallOhm) + " (" + stallVolts() + " over the "
+        + conciseText(v.currentA, Unit::Ampere) + " discharge current), so the "
+        + familyName(v.family) + " cannot discharge CT";
+}
+
+std::string nearStallText(const Verdict &v)
+{
+    const std::string what
+        = v.series ? std::string(seriesName(*v.series)) + " RT" : std::string("RT");
+    std::string line = what + " " + ohms(v.rtOhm) + " lies only "
+        + formatEngineering(v.marginPercent, Unit::Percent) + " above the stall resistance "
+        + ohms(v.stallOhm) + ": ";
+    if (!std::isnan(v.requiredMarginPercent))
+        return line + "its tolerance and the discharge current's spread need more than "
+            + formatEngineering(v.requiredMarginPercent, Unit::Percent);
+    return line
+        + "a resistor's tolerance or a chip's lower discharge current can stop the oscillator";
 }
 
 } // namespace
-
-DesignRequest designRequest(const Request &request)
-{
-    DesignRequest design;
-    design.mode = request.mode == Mode::Inverse ? DesignMode::Parts : DesignMode::Forward;
-    design.family = request.family;
-    design.frequencyHz = request.frequencyHz;
-    design.dutyPercent = request.dutyPercent;
-    design.rtOhm = request.rtOhm;
-    design.ctFarad = request.ctFarad;
-    design.dischargeCurrentA = request.dischargeCurrentA;
-    design.dischargeCurrentRange = request.dischargeCurrentRange;
-    design.rtSeries = request.series;
-    design.ctSeries = request.series;
-    design.pairCount = request.top;
-    design.rtTolerancePercent = request.rtTolerancePercent;
-    design.ctTolerancePercent = request.ctTolerancePercent;
-    return design;
-}
 
 std::string verdictText(const Verdict &v)
 {
@@ -68,12 +70,13 @@ std::string verdictText(const Verdict &v)
     case Finding::NoDischargeTime:
         return "--duty: " + shortestDecimal(v.dutyPercent)
             + " % leaves too little time to discharge CT: RT would be above "
-            + conciseText(v.limit, Unit::Ohm) + " (its range is " + rtRangeText() + ")";
+            + conciseText(v.limit, Unit::Ohm) + " (its range is "
+            + rangeText(option("rt"), v.family) + ")";
     case Finding::Stalls:
         return stallText(v);
     case Finding::CtOutOfRange:
         return "--freq and --duty: the design needs CT " + formatEngineering(v.ctFarad, Unit::Farad)
-            + ", outside " + ctRangeText();
+            + ", outside " + rangeText(option("ct"), v.family);
     case Finding::NoStandardPair:
         return std::string("no pair of ") + seriesName(*v.series)
             + " parts oscillates with a duty cycle of at most "
@@ -86,27 +89,15 @@ std::string verdictText(const Verdict &v)
                 += " less " + percentText(v.tolerancePercent) + ", " + ohms(v.stalledRtOhm) + ",";
         return "no oscillation at a corner of the tolerances: " + corner + " with "
             + conciseText(v.currentA, Unit::Ampere) + " discharge current is at or below "
-            + ohms(v.stallOhm) + " (3.8 V over the current), so the " + family
+            + ohms(v.stallOhm) + " (" + stallVolts() + " over the current), so the " + family
             + " cannot discharge CT";
     }
     case Finding::RoundedRtStalls:
         return "RT as printed, " + ohms(v.rtOhm)
             + ", would not oscillate: the design's RT lies only " + ohms(v.rtOhm - v.stallOhm)
             + " above the stall resistance, " + ohms(v.stallOhm);
-    case Finding::NearStall: {
-        const std::string what
-            = v.series ? std::string(seriesName(*v.series)) + " RT" : std::string("RT");
-        std::string line = what + " " + ohms(v.rtOhm) + " lies only "
-            + formatEngineering(v.marginPercent, Unit::Percent) + " above the stall resistance "
-            + ohms(v.stallOhm) + ": ";
-        if (!std::isnan(v.requiredMarginPercent))
-            line += "its tolerance and the discharge current's spread need more than "
-                + formatEngineering(v.requiredMarginPercent, Unit::Percent);
-        else
-            line += "a resistor's tolerance or a chip's lower discharge current can stop the "
-                    "oscillator";
-        return line;
-    }
+    case Finding::NearStall:
+        return nearStallText(v);
     case Finding::WorstCaseAboveMaximumFrequency:
         return "at worst the frequency reaches " + formatEngineering(v.frequencyHz, Unit::Hertz)
             + ", above " + conciseText(v.limit, Unit::Hertz) + ", the most for " + family;
@@ -117,12 +108,9 @@ std::string verdictText(const Verdict &v)
     return {};
 }
 
-std::variant<Result, Failure> compute(const Request &request)
+Failure failureOf(const Verdict &failure)
 {
-    Result result = evaluateDesign(designRequest(request));
-    if (result.failure)
-        return Failure { exitCode(result.failure->finding), verdictText(*result.failure) };
-    return result;
+    return { exitCode(failure.finding), verdictText(failure) };
 }
 
 } // namespace tamberlo::cli

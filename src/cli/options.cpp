@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/options.h"
+
+#include "cli/request.h"
+#include "cli/text.h"
+#include "core/standardparts.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tamberlo::cli {
+
+namespace {
+
+#ifdef TAMBERLO_PLOT
+constexpr Shown kChartShown = Shown::InUsage;
+#else
+constexpr Shown kChartShown = Shown::Nowhere; // read only to say that it is missing
+#endif
+
+// Where each option's value goes.
+void setHelp(Request &request, const Value &)
+{
+    request.mode = Mode::Help;
+}
+
+void setVersion(Request &request, const Value &)
+{
+    request.mode = Mode::Version;
+}
+
+// A number the engine always takes, and one it takes where it is given (a tolerance).
+template <double DesignRequest::*number> void setNumber(Request &request, const Value &value)
+{
+    request.design.*number = value.number;
+}
+
+template <std::optional<double> DesignRequest::*number>
+void setGivenNumber(Request &request, const Value &value)
+{
+    request.design.*number = value.number;
+}
+
+void setFamily(Request &request, const Value &value)
+{
+    request.design.family = value.family;
+}
+
+void setSeries(Request &request, const Value &value)
+{
+    request.design.rtSeries = value.series;
+    request.design.ctSeries = value.series;
+}
+
+void setPairCount(Request &request, const Value &value)
+{
+    request.design.pairCount = value.count;
+}
+
+void setDischargeCurrent(Request &request, const Value &value)
+{
+    if (value.currentRange)
+        request.design.dischargeCurrentRange = value.currentRange;
+    else
+        request.design.dischargeCurrentA = value.number;
+}
+
+void setJson(Request &request, const Value &)
+{
+    request.json = true;
+}
+
+void setPlotPath(Request &request, const Value &value)
+{
+    request.plotPath = value.text;
+}
+
+std::vector<Option> table()
+{
+    const Rule tolerance { Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0,
+        kMaxTolerancePercent };
+    return {
+        { "h", "help", nullptr, "Print this help and exit.", ValueKind::Switch, Role::Help,
+            Shown::InOptions, nullptr, std::nullopt, setHelp },
+        { nullptr, "help-all", nullptr, "Print this help and exit.", ValueKind::Switch, Role::Help,
+            Shown::Nowhere, nullptr, std::nullopt, setHelp },
+        { "v", "version", nullptr, "Print the version, copyright and licence, and exit.",
+            ValueKind::Switch, Role::Version, Shown::InOptions, nullptr, std::nullopt, setVersion },
+        { nullptr, "chip", "CHIP",
+            "Controller: " + acceptedFamilyNames() + ". The default is "
+                + familyName(Family::UC3842) + ".",
+            ValueKind::Chip, Role::Setting, Shown::InUsage, nullptr, std::nullopt, setFamily },
+        { nullptr, "freq", "HZ", "Output (switching) frequency, in Hz unless prefixed: 100k.",
+            ValueKind::Number, Role::Design, Shown::InUsage, nullptr,
+            Rule { Unit::Hertz, "a frequency", "100k, 100 kHz, 1e5", kMinFrequencyHz, 0.0, false,
+                &FamilyTraits::maxFrequencyHz },
+            setNumber<&DesignRequest::frequencyHz> },
+        { nullptr, "duty", "PERCENT", "Maximum duty cycle in percent.", ValueKind::Number,
+            Role::Design, Shown::InUsage, nullptr,
+            Rule { Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0, 0.0, true,
+                &FamilyTraits::maxDutyPercent },
+            setNumber<&DesignRequest::dutyPercent> },
+        { nullptr, "rt", "OHMS", "Timing resistor, in ohms unless prefixed: 4k7, 10k.",
+            ValueKind::Number, Role::Parts, Shown::InUsage, nullptr,
+            Rule { Unit::Ohm, "a resistance", "4k7, 4.7k, 4700 ohm", kMinRtOhm, kMaxRtOhm },
+            setNumber<&DesignRequest::rtOhm> },
+        { nullptr, "ct", "FARADS", "Timing capacitor, in farads unless prefixed: 3n3, 2.2nF.",
+            ValueKind::Number, Role::Parts, Shown::InUsage, nullptr,
+            Rule { Unit::Farad, "a capacitance", "3n3, 3.3nF, 0.0033u", kMinCtFarad, kMaxCtFarad },
+            setNumber<&DesignRequest::ctFarad> },
+        { nullptr, "series", "SERIES",
+            "Also the best pairs of standard parts of " + acceptedSeriesNames()
+                + ": at most the duty cycle asked for, and closest to it and to the frequency "
+                  "(with --freq and --duty).",
+            ValueKind::Series, Role::DesignSetting, Shown::InUsage, nullptr, std::nullopt,
+            setSeries },
+        { nullptr, "top", "N", "With --series: the N best pairs, best first (default 1).",
+            ValueKind::Count, Role::DesignSetting, Shown::InUsage, "series",
+            Rule { std::nullopt, "a whole number", "", 1.0, kMaxRankedPairs }, setPairCount },
+        { nullptr, "rt-tolerance", "PERCENT",
+            "Tolerance of RT in percent, for the worst case: 1, 1%.", ValueKind::Number,
+            Role::Setting, Shown::InTolerances, nullptr, tolerance,
+            setGivenNumber<&DesignRequest::rtTolerancePercent> },
+        { nullptr, "ct-tolerance", "PERCENT",
+            "Tolerance of CT in percent, for the worst case: 5, 5%.", ValueKind::Number,
+            Role::Setting, Shown::InTolerances, nullptr, tolerance,
+            setGivenNumber<&DesignRequest::ctTolerancePercent> },
+        { nullptr, "discharge-current", "AMPS",
+            "The oscillator's discharge current in amperes: one value (8.3m) replaces the "
+            "family's nominal one; a range IMIN:IMAX (7.8m:8.8m) is the spread the worst case "
+            "covers.",
+            ValueKind::Current, Role::Setting, Shown::InTolerances, nullptr,
+            Rule { Unit::Ampere, "a current", "8.3m, 7.8m:8.8m", kMinDischargeCurrentA,
+                kMaxDischargeCurrentA },
+            setDischargeCurrent },
+        { nullptr, "json", nullptr, "Print one JSON object instead of a table.", ValueKind::Switch,
+            Role::Setting, Shown::InUsage, nullptr, std::nullopt, setJson },
+        { nullptr, "plot", "FILE",
+            "Also draw the design on a chart of frequency and duty cycle against RT, into "
+            "FILE: .svg or .png.",
+            ValueKind::ChartFile, Role::Setting, kChartShown, nullptr, std::nullopt, setPlotPath },
+    };
+}
+
+// A range's end: zero bare, a count without a unit, and a value beyond its unit's prefixes
+// in the unit itself ("1 F", where the prefixes would give "1000000 µF").
+std::string boundText(double value, std::optional<Unit> unit)
+{
+    if (!unit || value == 0.0)
+        return shortestDecimal(value);
+    const std::string text = conciseText(value, *unit);
+    const auto digits = std::count_if(text.begin(), text.begin() + std::ptrdiff_t(text.find(' ')),
+        [](char c) { return c >= '0' && c <= '9'; });
+    if (digits <= 4) // as many as formatEngineering writes
+        return text;
+    return shortestDecimal(value) + " " + unitSymbol(*unit);
+}
+
+} // namespace
+
+const std::vector<Option> &options()
+{
+    static const std::vector<Option> rows = table();
+    return rows;
+}
+
+const Option &option(std::string_view name)
+{
+    const std::vector<Option> &all = options();
+    const auto found
+        = std::find_if(all.begin(), all.end(), [name](const Option &o) { return name == o.name; });
+    if (found == all.end())
+        std::abort();
+    return *found;
+}
+
+std::string optionName(const Option &option)
+{
+    return std::string("--") + option.name;
+}
+
+std::string rangeText(const Option &option, Family family)
+{
+    if (!option.rule)
+        return {};
+    const Rule &rule = *option.rule;
+    const std::string low = boundText(rule.low, rule.unit);
+    const std::string high = boundText(rule.highFor(family), rule.unit);
+    std::string text = rule.open ? "above " + low + " and below " + high : low + " to " + high;
+    if (rule.familyHigh)
+        text += std::string(" for ") + familyName(family);
+    return text;
+}
+
+std::string optionNames(Role role)
+{
+    std::string names;
+    for (const Option &o : options()) {
+        if (o.role == role)
+            names += (names.empty() ? "" : " and ") + optionName(o);
+    }
+    return names;
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const Option &o : options()) {
+        QStringList names;
+        if (o.shortName)
+            names << QString::fromLatin1(o.shortName);
+        names << QString::fromLatin1(o.name);
+        QCommandLineOption qt(names, QString::fromStdString(o.help),
+            o.valueName ? QString::fromLatin1(o.valueName) : QString());
+        if (o.shown == Shown::Nowhere)
+            qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
+}
+
+} // namespace tamberlo::cli

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The options of tamberlo-calc, one row each: the name and the value's name, the help, what
+// the value is and the range it must lie in, which requests the option belongs to, and where
+// its value goes. The parser, the usage lines, the help, the checks of what was given and
+// every message that names an option or a range are made from these rows: an option is
+// added in one place.
+#pragma once
+
+#include "core/design.h"
+#include "core/eseries.h"
+#include "core/family.h"
+#include "core/quantity.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QCommandLineParser;
+
+namespace tamberlo::cli {
+
+struct Request;
+
+// What an option's value is, and so how it is read.
+enum class ValueKind {
+    Switch, // no value
+    Chip, // a family or a part number
+    Series, // E6 to E192
+    Count, // a whole number within the rule's range
+    Number, // a quantity in the rule's unit within its range
+    Current, // a current, or the range IMIN:IMAX, within the rule's range
+    ChartFile, // a file name that ends in .svg or .png
+};
+
+// What an option does, and with which requests.
+enum class Role {
+    Help, // prints the help, whatever else is given
+    Version, // prints the version, whatever else is given
+    Setting, // with either kind of request
+    DesignSetting, // only with a design (--freq and --duty)
+    Design, // one of a design's numbers: any of them makes the request a design, which
+            // needs them all
+    Parts, // one of the given parts: likewise for a request of given parts
+};
+
+// Where the help shows an option.
+enum class Shown {
+    Nowhere,
+    InOptions, // in the list of options
+    InUsage, // there and in the usage lines
+    InTolerances, // there and in the usage lines' TOLERANCES
+};
+
+// The range a number must lie in: closed, or open at both ends; its top the family's own
+// where familyHigh names one of the family's traits.
+struct Rule {
+    std::optional<Unit> unit; // none for a count
+    const char *what; // "a frequency"
+    const char *example; // "100k, 100 kHz, 1e5"
+    double low;
+    double high; // where familyHigh is null
+    bool open = false;
+    double FamilyTraits::*familyHigh = nullptr;
+
+    double highFor(Family family) const noexcept
+    {
+        return familyHigh ? familyTraits(family).*familyHigh : high;
+    }
+    bool admits(double value, Family family) const noexcept
+    {
+        return open ? value > low && value < highFor(family)
+                    : value >= low && value <= highFor(family);
+    }
+};
+
+// An option's value as read.
+struct Value {
+    Family family = Family::UC3842;
+    ESeries series = ESeries::E6;
+    int count = 0;
+    double number = 0.0;
+    std::optional<CurrentRange> currentRange; // Current: where a range IMIN:IMAX was given
+    std::string text; // ChartFile
+};
+
+struct Option {
+    const char *shortName; // "h", or nullptr
+    const char *name; // "help"
+    const char *valueName; // "CHIP"; nullptr for a switch
+    std::string help;
+    ValueKind kind;
+    Role role;
+    Shown shown;
+    const char *needs; // the option it takes effect with ("series"), or nullptr
+    std::optional<Rule> rule; // Count, Number, Current
+    void (*store)(Request &request, const Value &value);
+};
+
+// Every option, in the order of the help.
+const std::vector<Option> &options();
+// The option of that long name; its name is one of the table's.
+const Option &option(std::string_view name);
+
+// "--freq": how messages name an option.
+std::string optionName(const Option &option);
+// The option's range as messages state it: "1 Hz to 500 kHz for 3842/43", "1 pF to 1 F".
+std::string rangeText(const Option &option, Family family);
+// The names of the options of a role, joined: "--freq and --duty".
+std::string optionNames(Role role);
+
+// Every option, for Qt's parser to read and to list in the help.
+void addOptions(QCommandLineParser &parser);
+
+} // namespace tamberlo::cli

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+namespace tamberlo::cli {
+
+namespace {
+
+constexpr std::size_t kEchoedCharacters = 60;
+
+// Decodes one UTF-8 sequence at text[i]; yields the code point and its length, or nothing
+// for a byte that starts no valid sequence.
+std::optional<char32_t> decode(std::string_view text, std::size_t i, std::size_t &length)
+{
+    const auto byte = [&](std::size_t k) {
+        return static_cast<unsigned char>(text[i + k]);
+    };
+    const unsigned char lead = byte(0);
+    length = 1;
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    char32_t code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        code = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (i + std::size_t(extra) >= text.size())
+        return std::nullopt;
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(std::size_t(k)) & 0xC0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (byte(std::size_t(k)) & 0x3F);
+    }
+    static constexpr std::array<char32_t, 4> kSmallest = { 0, 0x80, 0x800, 0x10000 };
+    if (code < kSmallest[std::size_t(extra)] || code > 0x10FFFF
+        || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    length = std::size_t(extra) + 1;
+    return code;
+}
+
+// \x1B or \u2028: a backslash, the escape letter and the value in upper-case hex, zero-padded.
+// \x1B or \u2028: a backslash, the escape letter and the value in upper-case hex, zero-padded.
+std::string hexEscape(char letter, unsigned value, int digits)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = { '\\', letter };
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += kHex[(value >> unsigned(shift)) & 0xFu];
+    return text;
+}
+
+} // namespace
+
+std::string escapedText(std::string_view text)
+{
+    std::string out;
+    std::size_t shown = 0; // characters written
+    for (std::size_t i = 0; i < text.size();) {
+        if (shown >= kEchoedCharacters) {
+            out += "\xE2\x80\xA6"; // …
+            break;
+        }
+        std::size_t length = 1;
+        const std::optional<char32_t> code = decode(text, i, length);
+        std::string piece;
+        if (!code)
+            piece = hexEscape('x', static_cast<unsigned char>(text[i]), 2);
+        else if (*code == '\n')
+            piece = "\\n";
+        else if (*code == '\r')
+            piece = "\\r";
+        else if (*code == '\t')
+            piece = "\\t";
+        else if (*code < 0x20 || *code == 0x7F)
+            piece = hexEscape('x', unsigned(*code), 2);
+        else if ((*code >= 0x80 && *code <= 0x9F) || *code == 0x2028 || *code == 0x2029)
+            piece = hexEscape('u', unsigned(*code), 4);
+        else
+            piece = std::string(text.substr(i, length));
+        out += piece;
+        shown += code && piece.size() == length ? 1 : piece.size();
+        i += length;
+    }
+    return out;
+}
+
+std::string quoted(std::string_view text)
+{
+    return "'" + escapedText(text) + "'";
+}
+
+std::string conciseText(double value, Unit unit)
+{
+    const std::string text = formatEngineering(value, unit);
+    const std::size_t space = text.find(' ');
+    std::string number = text.substr(0, space);
+    if (number.find('.') != std::string::npos && number.find('e') == std::string::npos) {
+        while (number.back() == '0')
+            number.pop_back();
+        if (number.back() == '.')
+            number.pop_back();
+    }
+    return number + text.substr(space);
+}
+
+std::string shortestDecimal(double value)
+{
+    std::array<char, 32> buffer {};
+    const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (converted.ec != std::errc())
+        return "?";
+    return std::string(buffer.data(), converted.ptr);
+}
+
+std::string voltsText(double volts)
+{
+    return shortestDecimal(volts) + " V";
+}
+
+std::size_t displayWidth(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(),
+        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace tamberlo::cli

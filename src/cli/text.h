@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text that the command line's messages and tables are made of, the same in every locale.
+#pragma once
+
+#include "core/quantity.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tamberlo::cli {
+
+// User text for a message, safe to echo on one line: control characters shown escaped
+// ("\n", "\x1B", "\u0085"), cut after about 60 characters with "…".
+std::string escapedText(std::string_view text);
+// The same between single quotes.
+std::string quoted(std::string_view text);
+
+// A limit or constant with trailing zeros dropped: "500 kHz", "8.3 mA", "1 pF".
+std::string conciseText(double value, Unit unit);
+
+// The shortest decimal that reads back as the same double: "99.99999", "1e-60".
+std::string shortestDecimal(double value);
+
+// A voltage of the model: "3.8 V".
+std::string voltsText(double volts);
+
+// Characters, not bytes, of UTF-8 text: "Ω" and "µ" take two bytes and one column.
+std::size_t displayWidth(std::string_view text);
+
+} // namespace tamberlo::cli

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A chart as the bytes of a file, and the file written.
+#include "plot/chart.h"
+
+#include "plot/paint.h"
+#include "plot/style.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace tamberlo::plot {
+
+namespace {
+
+constexpr int kPngQuality = 80; // Qt's scale: zlib level 1
+constexpr int kDotsPerMeter = 3780; // 96 dpi
+
+void renderSvg(const ChartData &data, const ChartLayout &layout, QIODevice &device)
+{
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(QSize(kChartWidth, kChartHeight));
+    generator.setViewBox(QRect(0, 0, kChartWidth, kChartHeight));
+    generator.setResolution(96);
+    generator.setTitle(QStringLiteral("Tamberlo: oscillator timing chart"));
+    generator.setDescription(QStringLiteral(
+        "Switching frequency and maximum duty cycle against the timing resistor RT"));
+    QPainter painter(&generator);
+    paintChart(painter, data, layout);
+    painter.end();
+}
+
+void renderPng(const ChartData &data, const ChartLayout &layout, QIODevice &device)
+{
+    QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    image.fill(QColor(kBackgroundColour));
+    QPainter painter(&image);
+    paintChart(painter, data, layout);
+    painter.end();
+    QImageWriter writer(&device, "png");
+    // Fast deflate: a few per cent larger, in half the time.
+    writer.setQuality(kPngQuality);
+    writer.write(image);
+}
+
+} // namespace
+
+QByteArray renderChart(const ChartData &data, ChartFormat format)
+{
+    const ChartLayout layout = chartLayout(data);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == ChartFormat::Svg)
+        renderSvg(data, layout, buffer);
+    else
+        renderPng(data, layout, buffer);
+    return bytes;
+}
+
+std::optional<std::string> writeChart(const ChartData &data, const QString &path)
+{
+    const std::optional<ChartFormat> format = chartFormatForPath(path);
+    if (!format)
+        return std::string("the chart's file name must end in .svg or .png");
+    const QByteArray bytes = renderChart(data, *format);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString().toStdString();
+    return std::nullopt;
+}
+
+} // namespace tamberlo::plot
