@@ -15,6 +15,7 @@
 
 #ifdef TAMBERLO_PLOT
 #include "gui/sheetchart.h"
+#include "plot/style.h"
 #endif
 
 #include <cmath>
