@@ -10,6 +10,8 @@
 #include "gui/sheetlink.h"
 #include "gui/sheetmodel.h"
 
+#include "percentiles.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -35,20 +37,6 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point g_start; // of the step being timed
 using tamberlo::ESeries;
 using namespace tamberlo::gui;
-
-struct Figures {
-    double median;
-    double p90;
-};
-
-Figures summarize(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) {
-        return samples[std::size_t(q * double(samples.size() - 1))];
-    };
-    return { at(0.5), at(0.9) };
-}
 
 // Milliseconds of each of samples runs of step(i), after a tenth as many to warm up; prepare
 // runs before each, outside the time taken.

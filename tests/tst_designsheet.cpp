@@ -87,41 +87,28 @@ void tst_DesignSheet::ownControls_data()
     QTest::addColumn<QString>("figure");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("RT series E24") << "RT series"
-                                   << "E24"
-                                   << "pairs"
-                                   << "The best 5 pairs of E24 resistors and E12 capacitors, best "
-                                      "first";
-    QTest::newRow("CT series E6") << "CT series"
-                                  << "E6"
-                                  << "pairs"
-                                  << "The best 5 pairs of E96 resistors and E6 capacitors, best "
-                                     "first";
-    QTest::newRow("three pairs") << "Number of pairs"
-                                 << "3"
-                                 << "rows"
-                                 << "3";
-    QTest::newRow("one current") << "Discharge current"
-                                 << "a value"
-                                 << "Discharge current"
-                                 << "8.300 mA";
-    QTest::newRow("another current") << "Discharge current value"
-                                     << "9m"
-                                     << "Discharge current"
-                                     << "9.000 mA";
-    QTest::newRow("the datasheets' range") << "Discharge current"
-                                           << "a range"
-                                           << "Discharge current"
-                                           << "from 7.800 mA to 8.800 mA";
-    QTest::newRow("RT tolerance 5 %") << "RT tolerance"
-                                      << "5"
-                                      << "worst"
-                                      << "Worst case of pair 1: RT 698.0 \u03A9 \u00B15 %, CT "
-                                         "12.00 nF \u00B15 %, 8.3 mA";
-    QTest::newRow("check parts") << "Check parts"
-                                 << "4k7 2n2"
-                                 << "RT"
-                                 << "4.700 k\u03A9";
+    const auto rowOf = [](const char *name, const char *control, const char *input,
+                           const char *figure, const QString &expected) {
+        QTest::newRow(name) << QString::fromUtf8(control) << QString::fromUtf8(input)
+                            << QString::fromUtf8(figure) << expected;
+    };
+    const auto pairs = [](const char *rt, const char *ct) {
+        return QStringLiteral("The best 5 pairs of %1 resistors and %2 capacitors, best first")
+            .arg(QLatin1String(rt), QLatin1String(ct));
+    };
+    rowOf("RT series E24", "RT series", "E24", "pairs", pairs("E24", "E12"));
+    rowOf("CT series E6", "CT series", "E6", "pairs", pairs("E96", "E6"));
+    rowOf("three pairs", "Number of pairs", "3", "rows", QStringLiteral("3"));
+    rowOf("one current", "Discharge current", "a value", "Discharge current",
+        QStringLiteral("8.300 mA"));
+    rowOf("another current", "Discharge current value", "9m", "Discharge current",
+        QStringLiteral("9.000 mA"));
+    rowOf("the datasheets' range", "Discharge current", "a range", "Discharge current",
+        QStringLiteral("from 7.800 mA to 8.800 mA"));
+    rowOf("RT tolerance 5 %", "RT tolerance", "5", "worst",
+        QStringLiteral("Worst case of pair 1: RT 698.0 \u03A9 \u00B15 %, CT 12.00 nF \u00B15 %, "
+                       "8.3 mA"));
+    rowOf("check parts", "Check parts", "4k7 2n2", "RT", QStringLiteral("4.700 k\u03A9"));
 }
 
 void tst_DesignSheet::ownControls()

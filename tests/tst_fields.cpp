@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's fields as a user types into them and copies from them: the inputs take only
 // what they can hold, key by key; the results' menu and Ctrl+C copy the number as shown.
-#include "gui/dialog.h"
+#include "sheetsession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,34 +18,9 @@
 #include <functional>
 #include <memory>
 
+using sheettest::Session;
+
 namespace {
-
-struct Window {
-    Window()
-        : dialog(new Dialog)
-        , freq(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_freq")))
-        , duty(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_duty")))
-        , rt(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_rt")))
-        , ct(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_ct")))
-        , chip(dialog->findChild<QComboBox *>(QStringLiteral("comboBox")))
-    {
-    }
-
-    void design(const QString &frequency, const QString &dutyCycle) const
-    {
-        for (const auto &[field, digits] : { std::pair { freq, frequency }, { duty, dutyCycle } }) {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(field, digits);
-        }
-    }
-
-    std::unique_ptr<Dialog> dialog;
-    QDoubleSpinBox *freq;
-    QDoubleSpinBox *duty;
-    QDoubleSpinBox *rt;
-    QDoubleSpinBox *ct;
-    QComboBox *chip;
-};
 
 // A key as a row writes it: one character, or \b for Backspace and \r for Return.
 void press(QWidget *field, QChar key)
@@ -164,7 +139,7 @@ void tst_Fields::inputsTakeOnlyWhatTheyHold()
     QFETCH(double, value);
     QCOMPARE(texts.size(), keys.size());
 
-    Window w;
+    Session w;
     w.chip->setCurrentIndex(chip);
     auto *input = w.dialog->findChild<QDoubleSpinBox *>(field);
     QVERIFY(input);
@@ -205,10 +180,10 @@ void tst_Fields::resultMenu()
     QFETCH(QString, withUnit);
     QLocale::setDefault(locale);
 
-    Window w;
+    Session w;
     w.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
-    w.design(QStringLiteral("100"), QStringLiteral("50"));
+    w.design(0, QStringLiteral("100"), QStringLiteral("50"));
     auto *result = w.dialog->findChild<QDoubleSpinBox *>(field);
     QVERIFY(result);
 
@@ -231,10 +206,10 @@ void tst_Fields::resultMenu()
 
 void tst_Fields::resultMenuWithoutNumber()
 {
-    Window w;
+    Session w;
     w.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.dialog.get()));
-    w.design(QStringLiteral("100"), QStringLiteral("100"));
+    w.design(0, QStringLiteral("100"), QStringLiteral("100"));
     QCOMPARE(w.ct->text(), QStringLiteral("nF"));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     withContextMenu(w.ct, [](QMenu *menu) {
@@ -276,9 +251,8 @@ void tst_Fields::ctrlCCopiesTheShownNumber()
     QFETCH(QString, rt);
     QFETCH(QString, ct);
 
-    Window w;
-    w.chip->setCurrentIndex(chip);
-    w.design(freq, duty);
+    Session w;
+    w.design(chip, freq, duty);
     for (const auto &[field, shown] : { std::pair { w.rt, rt }, { w.ct, ct } }) {
         // Whatever part of the text is selected, the whole number goes.
         field->findChild<QLineEdit *>()->setSelection(0, 1);
@@ -290,8 +264,8 @@ void tst_Fields::ctrlCCopiesTheShownNumber()
 // The inputs keep the editor's own Ctrl+C: it copies what is selected.
 void tst_Fields::inputsStillCopyTheirSelection()
 {
-    Window w;
-    w.design(QStringLiteral("125"), QStringLiteral("50"));
+    Session w;
+    w.design(0, QStringLiteral("125"), QStringLiteral("50"));
     w.freq->findChild<QLineEdit *>()->setSelection(1, 2);
     QTest::keyClick(w.freq, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("25"));
