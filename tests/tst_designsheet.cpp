@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -306,8 +307,11 @@ void tst_DesignSheet::chartFollowsTheDesign()
     QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
     auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
     QVERIFY(chart);
-    s.sheet()->resize(1300, 800); // room for the chart beside the figures
-    QVERIFY(chart->width() > 600);
+    // The chart on its own across the sheet: the offscreen screen is too small for the
+    // figures beside it at a size whose marks can be counted.
+    s.sheet()->findChild<QScrollArea *>()->hide();
+    s.sheet()->resize(800, 600);
+    QTRY_VERIFY(chart->width() > 600);
     const QImage first = chart->grab().toImage();
     QVERIFY(pixelsOf(first, tamberlo::plot::kDesignMarkColour) > 20);
     QVERIFY(pixelsOf(first, tamberlo::plot::kBestPairColour) > 20);

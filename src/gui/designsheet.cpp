@@ -51,7 +51,10 @@ DesignSheet::DesignSheet(QWidget *parent)
     m_subject = new QLabel;
     QFont heading = m_subject->font();
     heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.2);
+    if (heading.pointSizeF() > 0)
+        heading.setPointSizeF(heading.pointSizeF() * 1.2);
+    else
+        heading.setPixelSize(heading.pixelSize() * 6 / 5);
     m_subject->setFont(heading);
     layout->addWidget(m_subject);
 
@@ -107,8 +110,10 @@ DesignSheet::DesignSheet(QWidget *parent)
     layout->addLayout(buttons);
 
     // As large as the chart wants beside the figures, within the screen.
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    resize(std::min(1240, screen.width() * 9 / 10), std::min(780, screen.height() * 9 / 10));
+    QSize size(1240, 780);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 DesignSheet::~DesignSheet() = default;
