@@ -65,6 +65,17 @@ struct Session {
 
     void openSheet() const { QTest::keyClick(freq, Qt::Key_D, Qt::ControlModifier); }
 
+    // The window shown with a design typed in, and the sheet opened on it: false where a
+    // window did not appear.
+    bool sheetOn(int chipIndex, const QString &frequency, const QString &dutyCycle) const
+    {
+        if (!show())
+            return false;
+        design(chipIndex, frequency, dutyCycle);
+        openSheet();
+        return sheet() && QTest::qWaitForWindowExposed(sheet());
+    }
+
     // A control of the sheet by the name a screen reader announces.
     template <typename W> W *control(const QString &name) const
     {

@@ -60,10 +60,7 @@ void tst_DesignSheet::cleanup()
 void tst_DesignSheet::noFigureWhereTheWindowShowsNone()
 {
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("100"), QStringLiteral("50"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     QVERIFY(pairsTable(s)->isVisible());
     s.type(s.duty, QStringLiteral("100"));
     QCOMPARE(s.ct->text(), QStringLiteral("nF"));
@@ -120,10 +117,7 @@ void tst_DesignSheet::ownControls()
     QFETCH(QString, expected);
 
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("100"), QStringLiteral("50"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     if (auto *box = s.control<QComboBox>(control)) {
         box->setCurrentIndex(box->findText(input));
     } else if (auto *count = s.control<QSpinBox>(control)) {
@@ -181,10 +175,7 @@ void tst_DesignSheet::keepsNoSettings()
 void tst_DesignSheet::selectedPairGivesTheWorstCase()
 {
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("100"), QStringLiteral("50"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     QTableView *table = pairsTable(s);
     QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(table->selectionModel()->selectedRows().first().row(), 0);
@@ -211,10 +202,7 @@ void tst_DesignSheet::selectedPairGivesTheWorstCase()
 void tst_DesignSheet::copies()
 {
     Session s;
-    QVERIFY(s.show());
-    s.design(1, QStringLiteral("100"), QStringLiteral("45"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(1, QStringLiteral("100"), QStringLiteral("45")));
     QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Copy")), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), s.sheet()->model().selectionText());
     QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Copy table")), Qt::LeftButton);
@@ -228,10 +216,7 @@ void tst_DesignSheet::copies()
 void tst_DesignSheet::everyControlNamedAndDescribed()
 {
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("100"), QStringLiteral("50"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     int controls = 0;
     for (QWidget *w : s.sheet()->findChildren<QWidget *>()) {
         // What takes the focus is what a user works with; inner editors speak for their box.
@@ -255,10 +240,7 @@ void tst_DesignSheet::everyControlNamedAndDescribed()
 void tst_DesignSheet::pairsTableCellsReadable()
 {
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("100"), QStringLiteral("50"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     QTableView *table = pairsTable(s);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
     QVERIFY(iface);
@@ -301,10 +283,7 @@ int pixelsOf(const QImage &image, unsigned colour)
 void tst_DesignSheet::chartFollowsTheDesign()
 {
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("100"), QStringLiteral("50"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
     QVERIFY(chart);
     // The chart on its own across the sheet: the offscreen screen is too small for the
@@ -345,10 +324,7 @@ void tst_DesignSheet::saveChart()
     const QString path = dir.filePath(name);
 
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("100"), QStringLiteral("50"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     bool asked = false;
     QTimer::singleShot(0, s.sheet(), [&] {
         auto *dialog = s.sheet()->findChild<QFileDialog *>(QStringLiteral("saveChartDialog"));

@@ -100,10 +100,7 @@ void tst_SheetLink::followsTheWindow()
     QFETCH(int, index);
     const reference::Design &d = reference::kDesigns[std::size_t(index)];
     Session s;
-    QVERIFY(s.show());
-    s.design(0, QStringLiteral("7"), QStringLiteral("33"));
-    s.openSheet();
-    QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    QVERIFY(s.sheetOn(0, QStringLiteral("7"), QStringLiteral("33")));
     const QString before = s.figure(QStringLiteral("Exact RT"));
     QVERIFY(before.endsWith(QStringLiteral("\u03A9")));
     s.design(d.chipIndex, QString::number(d.frequencyKHz), QString::number(d.dutyPercent));
