@@ -4,6 +4,8 @@
 // Usage: bench_keystroke [SAMPLES]
 #include "gui/dialog.h"
 
+#include "percentiles.h"
+
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
@@ -16,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct Figures {
-    double median;
-    double p99;
-};
-
-Figures summarize(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) {
-        return samples[std::size_t(q * double(samples.size() - 1))];
-    };
-    return { at(0.5), at(0.99) };
-}
 
 // Times one digit key (press and release) into input after selecting its number; the
 // key counts only once watched shows a new text.

@@ -18,10 +18,12 @@ if $smoke; then
     timing_args=(--benchmark_min_time=0.01)
     keys=200
     runs=2
+    sheet_keys=20
 else
     timing_args=()
     keys=20000
     runs=30
+    sheet_keys=400
 fi
 
 xvfb_start
@@ -41,8 +43,12 @@ echo
 echo "=== 4. Start-up"
 "$bench/bench_startup" "$bench/startup_probe" "$runs" offscreen xcb
 
+echo
+echo "=== 5. Keystroke to the design sheet"
+QT_QPA_PLATFORM=offscreen "$bench/bench_sheet" "$sheet_keys"
+
 if [ -x "$bench/bench_chart" ]; then
     echo
-    echo "=== 5. Drawing one chart"
+    echo "=== 6. Drawing one chart"
     QT_QPA_PLATFORM=offscreen "$bench/bench_chart" --benchmark_color=false "${timing_args[@]}"
 fi

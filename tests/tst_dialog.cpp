@@ -83,7 +83,7 @@ private slots:
     void resultReturnsAfterNoResult();
     void noNumberSurvivesRedraw_data();
     void noNumberSurvivesRedraw();
-    void typedNegativeZeroIsZero();
+    void typedMinusZeroIsZero();
     void chipSwitchClampsInputs();
     void chipSwitchKeepsInputs();
     void germanLocale();
@@ -294,8 +294,8 @@ void tst_Dialog::noNumberSurvivesRedraw()
     QCOMPARE(c.ct->text(), QStringLiteral("nF"));
 }
 
-// The fields take "-0" as negative zero, and Enter passes it on.
-void tst_Dialog::typedNegativeZeroIsZero()
+// "-0" typed over a number: the field refuses the sign and takes the 0, a plain zero.
+void tst_Dialog::typedMinusZeroIsZero()
 {
     Calculator c;
     Calculator::retype(c.freq, QStringLiteral("100"));
@@ -378,8 +378,8 @@ void tst_Dialog::inputsHoldWholeNumbersInRange_data()
     QTest::addColumn<double>("expected");
 
     QTest::newRow("letters skipped") << 0 << false << "1a2b" << 12.0;
-    QTest::newRow("minus sign leaves the old number") << 0 << false << "-5" << 0.0;
-    QTest::newRow("decimal point ends the number") << 0 << false << "12.5" << 12.0;
+    QTest::newRow("minus sign refused") << 0 << false << "-5" << 5.0;
+    QTest::newRow("decimal point refused") << 0 << false << "12.5" << 125.0;
     QTest::newRow("decimal comma refused") << 0 << true << "4,5" << 45.0;
     QTest::newRow("exponent refused") << 0 << false << "1e2" << 12.0;
     QTest::newRow("frequency over 500 stops at last digit") << 0 << false << "600" << 60.0;

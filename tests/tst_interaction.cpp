@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Seeded random user sessions through the real widgets. After every action the inputs
-// must hold whole numbers within the chip's limits, the results must be the timing model's
-// for those inputs (or no number where there is none), and the window must keep its size.
+// Seeded random user sessions through the real widgets, the window's and its design
+// sheet's. After every action the inputs must hold whole numbers within the chip's limits
+// and show nothing else, the results must be the timing model's for those inputs (or no
+// number where there is none), the window must keep its size, and an open sheet must show
+// the window's design (no figure where the window shows no number).
 // TAMBERLO_INTERACTION_SEED picks another seed, TAMBERLO_INTERACTION_STEPS another length.
 #include "core/timing.h"
 #include "gui/dialog.h"
+#include "gui/sheetlink.h"
+#include "interaction_sheet.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +40,11 @@ enum class Kind {
     Wheel, // the mouse wheel over a widget
     ChipKey, // a key on the focused chip selector
     ChipPopup, // click the chip selector open and pick an item with the mouse
+    OpenSheet, // back to the window, Ctrl+D
+    SheetControl, // an item, a text or a click on one of the sheet's controls
+    CloseSheet, // the sheet's close button
+    BackToWindow, // a click on the window's title: it is the active window again
+    PaintSheet, // the sheet drawn, chart and all
 };
 
 // Widgets an action may aim at, in the dialog's focus order.
@@ -73,6 +82,19 @@ struct Action {
             return QStringLiteral("press %1 on comboBox").arg(keyName);
         case Kind::ChipPopup:
             return QStringLiteral("open the comboBox popup, pick item %1").arg(amount);
+        case Kind::OpenSheet:
+            return QStringLiteral("activate the window, press Ctrl+D");
+        case Kind::SheetControl:
+            return QStringLiteral("on the sheet's \"%1\": item %2, text \"%3\" or a click")
+                .arg(QLatin1String(interaction::kSheetControlNames[target]))
+                .arg(amount)
+                .arg(text);
+        case Kind::CloseSheet:
+            return QStringLiteral("close the sheet");
+        case Kind::BackToWindow:
+            return QStringLiteral("activate the window");
+        case Kind::PaintSheet:
+            return QStringLiteral("draw the sheet");
         }
         return QString();
     }
@@ -154,14 +176,32 @@ public:
             a.kind = Kind::Wheel;
             a.target = below(TargetCount);
             a.amount = (below(2) ? 1 : -1) * 120 * (1 + below(3));
-        } else if (roll < 96) {
+        } else if (roll < 94) {
             a.kind = Kind::ChipKey;
             a.target = Chip;
             a.key = chipKeys[below(int(std::size(chipKeys)))];
-        } else {
+        } else if (roll < 96) {
             a.kind = Kind::ChipPopup;
             a.target = Chip;
             a.amount = below(2);
+        } else {
+            // One in 25 actions is about the sheet: seldom opened, closed or drawn, often set.
+            const int sheetRoll = below(100);
+            if (sheetRoll < 8) {
+                a.kind = Kind::OpenSheet;
+            } else if (sheetRoll < 12) {
+                a.kind = Kind::CloseSheet;
+            } else if (sheetRoll < 24) {
+                a.kind = Kind::BackToWindow;
+            } else if (sheetRoll < 28) {
+                a.kind = Kind::PaintSheet;
+            } else {
+                a.kind = Kind::SheetControl;
+                a.target = below(interaction::SheetControlCount);
+                a.amount = below(50);
+                const QStringList &texts = interaction::sheetTexts(a.target);
+                a.text = texts.at(below(int(texts.size())));
+            }
         }
         return a;
     }
@@ -257,7 +297,32 @@ public:
         case Kind::ChipPopup:
             pickFromPopup(a.amount);
             break;
+        case Kind::OpenSheet:
+            backToWindow();
+            QTest::keyClick(focused(), Qt::Key_D, Qt::ControlModifier);
+            break;
+        case Kind::SheetControl:
+            if (sheet())
+                interaction::performOnSheet(sheet(), a.target, a.amount, a.text);
+            break;
+        case Kind::CloseSheet:
+            if (sheet())
+                sheet()->close();
+            break;
+        case Kind::BackToWindow:
+            backToWindow();
+            break;
+        case Kind::PaintSheet:
+            if (sheet() && sheet()->isVisible())
+                sheet()->grab();
+            break;
         }
+    }
+
+    tamberlo::gui::DesignSheet *sheet() const
+    {
+        const auto *link = m_dialog->findChild<tamberlo::gui::SheetLink *>();
+        return link ? link->sheet() : nullptr;
     }
 
     // Empty when all holds, else what does not.
@@ -303,10 +368,34 @@ public:
             return QStringLiteral("the window changed size");
         if (!m_dialog->isVisible())
             return QStringLiteral("the window closed");
-        return QString();
+        if (m_inactive)
+            return QStringLiteral("the window could not be activated");
+        // Where the field is being edited, its text shows digits or nothing, never a sign,
+        // a point or a word the field cannot hold.
+        for (int t : { Freq, Duty }) {
+            const QString number = field(t)->text().chopped(field(t)->suffix().size());
+            for (const QChar c : number)
+                if (!c.isDigit())
+                    return QStringLiteral("%1 shows \"%2\"")
+                        .arg(QLatin1String(kTargetNames[t]), field(t)->text());
+        }
+        const auto *rtField = field(Rt);
+        const auto *ctField = field(Ct);
+        const bool numbers = m_computed && !rtField->text().startsWith(kOhm)
+            && !ctField->text().startsWith(QLatin1String("nF"));
+        return interaction::sheetViolation(sheet(),
+            { chipIndex, field(Freq)->value(), field(Duty)->value(), numbers, rtField->value(),
+                ctField->value() });
     }
 
 private:
+    // The user clicks the window: it is the active one, the keys go there.
+    void backToWindow()
+    {
+        m_dialog->activateWindow();
+        m_inactive = !QTest::qWaitForWindowActive(m_dialog.get());
+    }
+
     QWidget *focused() const
     {
         QWidget *w = QApplication::focusWidget();
@@ -349,6 +438,7 @@ private:
     QSize m_size;
     bool m_ready = false;
     bool m_computed = false;
+    bool m_inactive = false; // the window did not become active again
 };
 
 struct Outcome {

@@ -3,6 +3,7 @@
 #include "ui_dialog.h"
 
 #include "core/timing.h"
+#include "gui/sheetlink.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -32,6 +33,13 @@ Dialog::Dialog(QWidget *parent)
         ui->dsb_freq, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &Dialog::calculate);
     connect(
         ui->dsb_duty, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &Dialog::calculate);
+
+    // The design sheet, built the first time Ctrl+D or the result fields' menu asks for it.
+    auto *sheet = new tamberlo::gui::SheetLink(this, ui->comboBox, ui->dsb_freq, ui->dsb_duty);
+    ui->dsb_rt->setCopyUnit(QStringLiteral("k\u03A9"));
+    ui->dsb_ct->setCopyUnit(QStringLiteral("nF"));
+    for (ResultSpinBox *result : { ui->dsb_rt, ui->dsb_ct })
+        result->addMenuAction(sheet->openAction());
 
     // On Windows a window of fixed size gets the thin frame of a fixed-size dialog, not a
     // sizing border that offers a resize it then refuses. Other platforms ignore the hint.

@@ -14,6 +14,23 @@ InputSpinBox::InputSpinBox(QWidget *parent)
     lineEdit()->installEventFilter(this);
 }
 
+QValidator::State InputSpinBox::validate(QString &text, int &pos) const
+{
+    // The number between prefix and suffix, as the spin box reads it. The toolkit would let a
+    // sign, a decimal point, an exponent or "nan" stand as text on the way to a number, while
+    // the field still holds its previous one: only digits may stand there.
+    QStringView number(text);
+    if (!prefix().isEmpty() && number.startsWith(prefix()))
+        number = number.mid(prefix().size());
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    for (const QChar c : number.trimmed()) {
+        if (!c.isDigit())
+            return QValidator::Invalid;
+    }
+    return QDoubleSpinBox::validate(text, pos);
+}
+
 bool InputSpinBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {

@@ -7,11 +7,16 @@
 // is selected, so that the digits typed next replace it rather than land beside it. A click
 // into the field that already has the focus places the cursor as usual, so that a digit can
 // still be edited in place, and a drag still selects what it covers.
+//
+// It takes only what it can hold: the digits of a whole number up to its maximum, or no
+// number at all while it is being emptied.
 class InputSpinBox : public QDoubleSpinBox {
     Q_OBJECT
 
 public:
     explicit InputSpinBox(QWidget *parent = nullptr);
+
+    QValidator::State validate(QString &text, int &pos) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,8 +3,15 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+
+#include <utility>
 
 // What assistive technology reads of a result field: read-only text, the very text the
 // field shows ("0.7KΩ", or only "KΩ" where there is no number). Qt's own spin box
@@ -156,4 +163,63 @@ void ResultSpinBox::showNoNumber()
 QString ResultSpinBox::textFromValue(double value) const
 {
     return m_hasNumber ? QDoubleSpinBox::textFromValue(value) : QString();
+}
+
+void ResultSpinBox::setCopyUnit(const QString &unit)
+{
+    m_copyUnit = unit;
+}
+
+void ResultSpinBox::addMenuAction(QAction *action)
+{
+    m_menuActions.append(action);
+}
+
+QString ResultSpinBox::shownNumber() const
+{
+    return m_hasNumber ? cleanText() : QString();
+}
+
+void ResultSpinBox::copyNumber(bool withUnit) const
+{
+    const QString number = shownNumber();
+    if (number.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(
+        withUnit && !m_copyUnit.isEmpty() ? number + QLatin1Char(' ') + m_copyUnit : number);
+}
+
+void ResultSpinBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The spin box's own menu would offer the editor's Copy of a selection and two step
+    // entries, greyed out in a read-only field. This one copies the number, as Ctrl+C does.
+    QMenu menu(this);
+    const bool number = !shownNumber().isEmpty();
+    QAction *copy = menu.addAction(tr("Copy"), this, [this] { copyNumber(false); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(number);
+    menu.addAction(tr("Copy with unit"), this, [this] { copyNumber(true); })->setEnabled(number);
+    menu.addSeparator();
+    menu.addAction(QAbstractSpinBox::tr("&Select All"), this, &QAbstractSpinBox::selectAll)
+        ->setEnabled(number);
+    bool separated = false;
+    for (const QPointer<QAction> &action : m_menuActions) {
+        if (!action)
+            continue;
+        if (!std::exchange(separated, true))
+            menu.addSeparator();
+        menu.addAction(action);
+    }
+    menu.exec(event->globalPos());
+    event->accept();
+}
+
+void ResultSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copyNumber(false);
+        event->accept();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(event);
 }

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "gui/sheetmodel.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace tamberlo::gui {
+
+class ChartView;
+class PairsModel;
+class SheetControls;
+
+// The design sheet, "Design — Tamberlo": everything the engine says of the window's design,
+// or of parts written in, in a resizable window of its own. It keeps no settings: each run
+// starts from the defaults of SheetSettings.
+class DesignSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DesignSheet(QWidget *parent = nullptr);
+    ~DesignSheet() override;
+
+    // The window's design, on every change there; evaluated at once while the sheet is
+    // shown, else when it is shown next.
+    void setWindowDesign(const WindowDesign &design);
+
+    const SheetModel &model() const { return m_model; }
+
+    // Writes the chart to path (SVG or PNG by its name); an empty text where it did, else
+    // why not. "Save chart…" asks for the path and calls this.
+    QString saveChart(const QString &path);
+    // Copy: the selected pair (or the parts) with its figures; Copy table: every pair as
+    // tab-separated text.
+    void copySelection();
+    void copyTable();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildResults();
+    void evaluate();
+    void showModel();
+    void showSelection();
+    void pairSelected();
+    void askForChartPath();
+
+    SheetModel m_model;
+    WindowDesign m_design;
+    bool m_stale = true;
+
+    SheetControls *m_controls = nullptr;
+    QLabel *m_subject = nullptr;
+    QLabel *m_reason = nullptr;
+    static constexpr int kFigureRows = 8;
+    std::array<QLabel *, kFigureRows> m_figureNames {};
+    std::array<QLabel *, kFigureRows> m_figureValues {};
+    QLabel *m_pairsCaption = nullptr;
+    PairsModel *m_pairs = nullptr;
+    QTableView *m_table = nullptr;
+    QLabel *m_worstCaption = nullptr;
+    std::array<QLabel *, 2> m_worstNames {};
+    std::array<QLabel *, 2> m_worstValues {};
+    QLabel *m_messages = nullptr;
+    ChartView *m_chart = nullptr;
+    QPushButton *m_copy = nullptr;
+    QPushButton *m_copyTable = nullptr;
+    QPushButton *m_saveChart = nullptr;
+};
+
+} // namespace tamberlo::gui

@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/sheetmodel.h"
+
+#include "core/family.h"
+#include "core/quantity.h"
+#include "gui/sheetwords.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace tamberlo::gui {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("DesignSheet", text);
+}
+
+QString series(ESeries s)
+{
+    return QString::fromUtf8(seriesName(s));
+}
+
+// A value written as the command line takes it, inside [low, high].
+std::optional<double> readQuantity(const QString &text, Unit unit, double low, double high)
+{
+    const std::optional<double> value = parseQuantity(text.toStdString(), unit);
+    if (!value || !(*value >= low && *value <= high))
+        return std::nullopt;
+    return value;
+}
+
+QString rangeWords(double low, double high, Unit unit)
+{
+    return tr("from %1 to %2").arg(conciseText(low, unit), conciseText(high, unit));
+}
+
+// "±1 %", or nothing where no tolerance is given.
+QString tolerance(const std::optional<double> &percent)
+{
+    return percent ? QStringLiteral(" \u00B1") + conciseText(*percent, Unit::Percent) : QString();
+}
+
+QStringList pairCells(const RankedPair &ranked)
+{
+    const StandardPair &p = ranked.pair;
+    return { quantityText(p.rtOhm, Unit::Ohm), quantityText(p.ctFarad, Unit::Farad),
+        quantityText(p.frequencyHz, Unit::Hertz), signedPercentText(100.0 * p.frequencyError),
+        quantityText(p.dutyPercent, Unit::Percent), signedPercentText(100.0 * p.dutyError),
+        quantityText(ranked.stallMarginPercent, Unit::Percent) };
+}
+
+bool samePairs(const std::vector<std::pair<double, double>> &parts, const DesignResult &result)
+{
+    if (parts.size() != result.standard.size())
+        return false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].first != result.standard[i].pair.rtOhm
+            || parts[i].second != result.standard[i].pair.ctFarad)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList SheetModel::pairColumns()
+{
+    return { tr("RT"), tr("CT"), tr("Frequency"), tr("Frequency error"), tr("Duty cycle"),
+        tr("Duty error"), tr("Stall margin") };
+}
+
+void SheetModel::update(const WindowDesign &design, const SheetSettings &settings)
+{
+    std::vector<std::pair<double, double>> shownParts;
+    if (m_result)
+        for (const RankedPair &ranked : m_result->standard)
+            shownParts.emplace_back(ranked.pair.rtOhm, ranked.pair.ctFarad);
+    const int shownSelection = m_selected;
+
+    *this = SheetModel();
+    m_settings = settings;
+    m_request.family = familyFromIndex(design.chipIndex);
+    m_request.mode = settings.checkParts ? DesignMode::Parts : DesignMode::Forward;
+    const QString family = QString::fromUtf8(familyName(m_request.family));
+    m_subject = settings.checkParts ? tr("Check parts on the %1").arg(family)
+                                    : tr("%1, %2 kHz, Dmax %3 %")
+                                          .arg(family, QString::number(design.frequencyKHz),
+                                              QString::number(design.dutyPercent));
+
+    if (!readSettings(settings))
+        return;
+    if (!settings.checkParts && !readWindowDesign(design, settings))
+        return;
+    DesignResult result = evaluateDesign(m_request);
+    if (result.failure) {
+        const VerdictVoice voice { m_request.mode, tr("The design's RT"), tr("The RT of pair 1"),
+            settings.ctSeries };
+        m_reason = verdictText(*result.failure, voice);
+        return;
+    }
+    m_result = std::move(result);
+    showResult();
+    if (!m_result->standard.empty())
+        m_selected = samePairs(shownParts, *m_result) && shownSelection >= 0 ? shownSelection : 0;
+    showSelection();
+}
+
+void SheetModel::selectPair(int row)
+{
+    if (!m_result || row < 0 || row >= int(m_result->standard.size()) || row == m_selected)
+        return;
+    m_selected = row;
+    showSelection();
+}
+
+bool SheetModel::readSettings(const SheetSettings &settings)
+{
+    for (double percent : { settings.rtTolerancePercent, settings.ctTolerancePercent }) {
+        if (!(percent >= 0.0 && percent <= kMaxTolerancePercent)) {
+            m_reason = tr("A tolerance lies from 0 to %1.")
+                           .arg(conciseText(kMaxTolerancePercent, Unit::Percent));
+            return false;
+        }
+    }
+    m_request.rtTolerancePercent = settings.rtTolerancePercent;
+    m_request.ctTolerancePercent = settings.ctTolerancePercent;
+    const QString currents = rangeWords(kMinDischargeCurrentA, kMaxDischargeCurrentA, Unit::Ampere);
+    switch (settings.current) {
+    case CurrentChoice::Nominal:
+        break;
+    case CurrentChoice::Value: {
+        const auto value = readQuantity(
+            settings.currentText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
+        if (!value) {
+            m_reason = tr("Discharge current: write a current %1, such as 8.3m.").arg(currents);
+            return false;
+        }
+        m_request.dischargeCurrentA = value;
+        break;
+    }
+    case CurrentChoice::Range: {
+        const auto low = readQuantity(
+            settings.currentLowText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
+        const auto high = readQuantity(
+            settings.currentHighText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
+        if (!low || !high) {
+            m_reason = tr("Discharge current range: write two currents %1, such as 7.8m and 8.8m.")
+                           .arg(currents);
+            return false;
+        }
+        if (*low > *high) {
+            m_reason = tr("Discharge current range: the lowest current comes first.");
+            return false;
+        }
+        m_request.dischargeCurrentRange = CurrentRange { *low, *high };
+        break;
+    }
+    }
+    if (!settings.checkParts)
+        return true;
+
+    const auto rt = readQuantity(settings.rtText, Unit::Ohm, kMinRtOhm, kMaxRtOhm);
+    const auto ct = readQuantity(settings.ctText, Unit::Farad, kMinCtFarad, kMaxCtFarad);
+    if (!rt) {
+        m_reason = tr("RT: write a resistance %1, such as 4k7.")
+                       .arg(rangeWords(kMinRtOhm, kMaxRtOhm, Unit::Ohm));
+        return false;
+    }
+    if (!ct) {
+        m_reason = tr("CT: write a capacitance %1, such as 2n2.")
+                       .arg(rangeWords(kMinCtFarad, kMaxCtFarad, Unit::Farad));
+        return false;
+    }
+    m_request.rtOhm = *rt;
+    m_request.ctFarad = *ct;
+    return true;
+}
+
+bool SheetModel::readWindowDesign(const WindowDesign &design, const SheetSettings &settings)
+{
+    const FamilyTraits &traits = familyTraits(m_request.family);
+    const QString family = QString::fromUtf8(traits.name);
+    if (!(design.frequencyKHz > 0.0)) {
+        m_reason = tr("At 0 kHz there is no period to time, so there is no RT or CT: type a "
+                      "switching frequency in the window.");
+        return false;
+    }
+    if (!(design.dutyPercent > 0.0)) {
+        m_reason = tr("At 0 % the output is never on, so there is no RT or CT to build: type a "
+                      "maximum duty cycle above 0 in the window.");
+        return false;
+    }
+    if (!(design.dutyPercent < traits.maxDutyPercent)) {
+        m_reason = tr("At %1 %, the %2's maximum duty cycle, no time is left to discharge CT, "
+                      "so there is no RT or CT.")
+                       .arg(QString::number(traits.maxDutyPercent), family);
+        return false;
+    }
+    m_request.frequencyHz = design.frequencyKHz * 1000.0;
+    m_request.dutyPercent = design.dutyPercent;
+    m_request.rtSeries = settings.rtSeries;
+    m_request.ctSeries = settings.ctSeries;
+    m_request.pairCount = std::clamp(settings.pairCount, 1, kMaxRankedPairs);
+    return true;
+}
+
+void SheetModel::showResult()
+{
+    const DesignResult &r = *m_result;
+    const bool parts = m_request.mode == DesignMode::Parts;
+    m_figures.push_back({ parts ? tr("RT") : tr("Exact RT"), quantityText(r.rtOhm, Unit::Ohm) });
+    m_figures.push_back(
+        { parts ? tr("CT") : tr("Exact CT"), quantityText(r.ctFarad, Unit::Farad) });
+    m_figures.push_back({ tr("Frequency"), quantityText(r.frequencyHz, Unit::Hertz) });
+    if (r.oscillatorHz != r.frequencyHz)
+        m_figures.push_back({ tr("Oscillator"), quantityText(r.oscillatorHz, Unit::Hertz) });
+    m_figures.push_back({ parts ? tr("Duty cycle") : tr("Maximum duty cycle"),
+        quantityText(r.dutyPercent, Unit::Percent) });
+    m_figures.push_back({ tr("Stall margin"),
+        tr("%1 above %2")
+            .arg(quantityText(r.stallMarginPercent, Unit::Percent),
+                quantityText(r.stallOhm, Unit::Ohm)) });
+    m_figures.push_back({ tr("Discharge current"),
+        m_request.dischargeCurrentRange ? rangeText(m_request.dischargeCurrentRange->lowA,
+            m_request.dischargeCurrentRange->highA, Unit::Ampere)
+                                        : quantityText(r.dischargeCurrentA, Unit::Ampere) });
+
+    for (const RankedPair &ranked : r.standard)
+        m_rows.push_back(pairCells(ranked));
+    if (!parts)
+        m_pairsCaption = tr("The best %1 pairs of %2 resistors and %3 capacitors, best first")
+                             .arg(QString::number(r.standard.size()), series(m_settings.rtSeries),
+                                 series(m_settings.ctSeries));
+}
+
+void SheetModel::showSelection()
+{
+    m_worst.clear();
+    m_selectedWorst.reset();
+    m_messages.clear();
+    const DesignResult &r = *m_result;
+    const bool parts = m_request.mode == DesignMode::Parts;
+    // The design's warnings; those about the best pair's parts only while it is selected.
+    const VerdictVoice designVoice { m_request.mode, parts ? tr("RT") : tr("The design's RT"),
+        tr("The RT of pair 1"), m_settings.ctSeries };
+    for (const Verdict &warning : r.warnings) {
+        const bool ofBestPair = warning.subject == Subject::BestPair
+            || warning.finding == Finding::WorstCaseAboveMaximumFrequency;
+        if (m_selected <= 0 || !ofBestPair)
+            m_messages.push_back({ false, verdictText(warning, designVoice) });
+    }
+    QString which = parts ? tr("the parts") : tr("pair %1").arg(m_selected + 1);
+    if (m_selected <= 0) {
+        // The engine's worst case is that of the parts it would build: the best pair's.
+        if (!parts && m_selected < 0)
+            which = tr("the exact parts");
+        m_selectedWorst = r.worstCase;
+    } else {
+        // Another pair: the engine asked about those parts on their own.
+        DesignRequest asked = m_request;
+        asked.mode = DesignMode::Parts;
+        asked.rtOhm = r.standard[std::size_t(m_selected)].pair.rtOhm;
+        asked.ctFarad = r.standard[std::size_t(m_selected)].pair.ctFarad;
+        const DesignResult pair = evaluateDesign(asked);
+        const QString rtName = tr("The RT of pair %1").arg(m_selected + 1);
+        const VerdictVoice voice { DesignMode::Parts, rtName, rtName, m_settings.ctSeries };
+        if (pair.failure)
+            m_messages.push_back({ true, verdictText(*pair.failure, voice) });
+        for (const Verdict &warning : pair.warnings)
+            m_messages.push_back({ false, verdictText(warning, voice) });
+        m_selectedWorst = pair.worstCase;
+    }
+    if (!m_selectedWorst) {
+        m_worstCaption = tr("No worst case of %1: a corner of the tolerances stops the oscillator.")
+                             .arg(which);
+        return;
+    }
+    const BuiltWorstCase &w = *m_selectedWorst;
+    const QString current = m_request.dischargeCurrentRange
+        ? tr("%1 to %2")
+              .arg(conciseText(m_request.dischargeCurrentRange->lowA, Unit::Ampere),
+                  conciseText(m_request.dischargeCurrentRange->highA, Unit::Ampere))
+        : conciseText(r.dischargeCurrentA, Unit::Ampere);
+    m_worstCaption
+        = tr("Worst case of %1: RT %2%3, CT %4%5, %6")
+              .arg(which, quantityText(w.rtOhm, Unit::Ohm), tolerance(m_request.rtTolerancePercent),
+                  quantityText(w.ctFarad, Unit::Farad), tolerance(m_request.ctTolerancePercent),
+                  current);
+    m_worst.push_back({ tr("Frequency"),
+        rangeText(w.range.frequencyHzMin, w.range.frequencyHzMax, Unit::Hertz) });
+    m_worst.push_back({ tr("Duty cycle"),
+        rangeText(w.range.dutyPercentMin, w.range.dutyPercentMax, Unit::Percent) });
+}
+
+QString SheetModel::selectionText() const
+{
+    if (!m_result)
+        return QString();
+    const DesignResult &r = *m_result;
+    QString text;
+    if (m_selected >= 0) {
+        const QStringList &cells = m_rows[std::size_t(m_selected)];
+        text = tr("Pair %1 (%2 and %3) on the %4: RT %5, CT %6; frequency %7 (%8), duty cycle %9 "
+                  "(%10), stall margin %11")
+                   .arg(QString::number(m_selected + 1), series(m_settings.rtSeries),
+                       series(m_settings.ctSeries), QString::fromUtf8(familyName(r.family)),
+                       cells[0], cells[1], cells[2], cells[3], cells[4])
+                   .arg(cells[5], cells[6]);
+    } else {
+        text = tr("RT %1, CT %2 on the %3: frequency %4, duty cycle %5, stall margin %6")
+                   .arg(quantityText(r.rtOhm, Unit::Ohm), quantityText(r.ctFarad, Unit::Farad),
+                       QString::fromUtf8(familyName(r.family)),
+                       quantityText(r.frequencyHz, Unit::Hertz),
+                       quantityText(r.dutyPercent, Unit::Percent),
+                       quantityText(r.stallMarginPercent, Unit::Percent));
+    }
+    if (!m_worst.empty())
+        text += tr("; worst case frequency %1, duty cycle %2")
+                    .arg(m_worst[0].value, m_worst[1].value);
+    return text;
+}
+
+QString SheetModel::tableText() const
+{
+    if (m_rows.empty())
+        return QString();
+    QString text = pairColumns().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const QStringList &row : m_rows)
+        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return text;
+}
+
+} // namespace tamberlo::gui

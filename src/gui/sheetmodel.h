@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the design sheet shows for the window's design and the sheet's own settings, as plain
+// figures and words: no widget, so that it can be tested on its own. Every number comes from
+// the engine (core/design); the sheet only words it.
+#pragma once
+
+#include "core/design.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tamberlo::gui {
+
+// The window's design as its fields hold it: read afresh on every change there.
+struct WindowDesign {
+    int chipIndex = 0;
+    double frequencyKHz = 0.0;
+    double dutyPercent = 0.0;
+};
+
+enum class CurrentChoice {
+    Nominal, // the family's
+    Value, // one current, in place of the family's
+    Range, // the spread from part to part, which the worst case covers
+};
+
+// The sheet's own controls, at their defaults. Texts are read with the command line's
+// notation and parser ("4k7", "2n2", "8.3m").
+struct SheetSettings {
+    bool checkParts = false;
+    QString rtText;
+    QString ctText;
+    ESeries rtSeries = ESeries::E96;
+    double rtTolerancePercent = 1.0;
+    ESeries ctSeries = ESeries::E12;
+    double ctTolerancePercent = 5.0;
+    CurrentChoice current = CurrentChoice::Nominal;
+    QString currentText = QStringLiteral("8.3m");
+    QString currentLowText = QStringLiteral("7.8m");
+    QString currentHighText = QStringLiteral("8.8m");
+    int pairCount = 5;
+};
+
+// A named figure: "Exact RT" and "722.9 Ω".
+struct Figure {
+    QString name;
+    QString value;
+};
+
+struct Message {
+    bool failure;
+    QString text;
+};
+
+class SheetModel {
+public:
+    // Evaluates the design afresh; the best pair is selected unless the pairs are the very
+    // ones shown before, whose selection then stays.
+    void update(const WindowDesign &design, const SheetSettings &settings);
+    // Shows the worst case of another pair (0 is the best); out of range selects nothing new.
+    void selectPair(int row);
+
+    // What the sheet is about: "3842/43, 100 kHz, Dmax 50 %" or "Check parts on the 3844/45".
+    const QString &subject() const { return m_subject; }
+    // Whether there are figures; where not, why, in words.
+    bool hasFigures() const { return m_result.has_value(); }
+    const QString &reason() const { return m_reason; }
+
+    const std::vector<Figure> &figures() const { return m_figures; }
+    static QStringList pairColumns();
+    // The pairs' cells in pairColumns() order, best first.
+    const std::vector<QStringList> &pairRows() const { return m_rows; }
+    const QString &pairsCaption() const { return m_pairsCaption; }
+    int selectedPair() const { return m_selected; }
+    // The worst case of the selected pair, or of the parts, or why there is none.
+    const QString &worstCaseCaption() const { return m_worstCaption; }
+    const std::vector<Figure> &worstCase() const { return m_worst; }
+    // Every warning and failure, worded.
+    const std::vector<Message> &messages() const { return m_messages; }
+
+    // The selected pair (or the parts) with its figures, one line of text.
+    QString selectionText() const;
+    // The pairs as tab-separated text with a header line, for a spreadsheet or a parts list.
+    QString tableText() const;
+
+    // The engine's own request and answers, for the chart.
+    const DesignRequest &request() const { return m_request; }
+    const std::optional<DesignResult> &result() const { return m_result; }
+    const std::optional<BuiltWorstCase> &selectedWorstCase() const { return m_selectedWorst; }
+
+private:
+    bool readSettings(const SheetSettings &settings);
+    bool readWindowDesign(const WindowDesign &design, const SheetSettings &settings);
+    void showResult();
+    void showSelection();
+
+    SheetSettings m_settings;
+    DesignRequest m_request;
+    std::optional<DesignResult> m_result;
+    std::optional<BuiltWorstCase> m_selectedWorst;
+    QString m_subject;
+    QString m_reason;
+    std::vector<Figure> m_figures;
+    std::vector<QStringList> m_rows;
+    QString m_pairsCaption;
+    int m_selected = -1;
+    QString m_worstCaption;
+    std::vector<Figure> m_worst;
+    std::vector<Message> m_messages; // the design's, and the selected pair's
+};
+
+} // namespace tamberlo::gui

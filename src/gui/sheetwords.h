@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The design sheet's words for numbers and for the engine's verdicts. The figures are written
+// as tamberlo-calc writes them (four significant digits and the unit, '.' for the decimal
+// point), whatever the desktop's locale, so that a figure copied from the sheet reads back
+// on the command line.
+#pragma once
+
+#include "core/design.h"
+#include "core/quantity.h"
+
+#include <QString>
+
+namespace tamberlo::gui {
+
+// "722.9 Ω", "12.66 nF", "105.1 kHz", "48.12 %".
+QString quantityText(double value, Unit unit);
+// A limit or a setting, trailing zeros dropped: "500 kHz", "8.3 mA", "1 %", "1 F".
+QString conciseText(double value, Unit unit);
+// A relative deviation in percent, with its sign and two decimals: "+3.78 %", "-0.42 %".
+QString signedPercentText(double percent);
+// "from 88.00 kHz to 111.2 kHz".
+QString rangeText(double low, double high, Unit unit);
+
+// What a verdict speaks of, as the sheet names it.
+struct VerdictVoice {
+    DesignMode mode = DesignMode::Forward;
+    QString designRt; // Subject::Design: "The design's RT", "RT"
+    QString bestPairRt; // Subject::BestPair: "The RT of pair 1"
+    ESeries ctSeries = ESeries::E12; // the capacitors' series, which a verdict does not carry
+};
+
+// One sentence for a verdict, from its typed numbers.
+QString verdictText(const Verdict &verdict, const VerdictVoice &voice);
+
+} // namespace tamberlo::gui

@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The design sheet's window as a user works it: its own controls, the selected pair, its
+// copies, what a screen reader reads, and its chart. On Qt's offscreen platform.
+#include "reference_designs.h"
+#include "sheetsession.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#ifdef TAMBERLO_PLOT
+#include "gui/sheetchart.h"
+#include "plot/style.h"
+#endif
+
+#include <cmath>
+
+using namespace sheettest;
+
+class tst_DesignSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void noFigureWhereTheWindowShowsNone();
+    void ownControls_data();
+    void ownControls();
+    void keepsNoSettings();
+    void selectedPairGivesTheWorstCase();
+    void copies();
+    void everyControlNamedAndDescribed();
+    void pairsTableCellsReadable();
+#ifdef TAMBERLO_PLOT
+    void chartFollowsTheDesign();
+    void saveChart_data();
+    void saveChart();
+#endif
+};
+
+void tst_DesignSheet::init()
+{
+    QLocale::setDefault(QLocale::c());
+    QGuiApplication::clipboard()->clear();
+}
+
+void tst_DesignSheet::cleanup()
+{
+    // Nothing of a test's windows may reach the next.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible() || !qobject_cast<DesignSheet *>(w), "a sheet outlived its window");
+}
+
+void tst_DesignSheet::noFigureWhereTheWindowShowsNone()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    QVERIFY(pairsTable(s)->isVisible());
+    s.type(s.duty, QStringLiteral("100"));
+    QCOMPARE(s.ct->text(), QStringLiteral("nF"));
+    QVERIFY(!pairsTable(s)->isVisible());
+    QVERIFY(s.figure(QStringLiteral("Exact RT")).isEmpty());
+    bool reasonShown = false;
+    for (const QLabel *label : s.sheet()->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        reasonShown |= label->text().startsWith(QLatin1String("At 100 %, the 3842/43's maximum"));
+        // No figure anywhere: no number with a unit of the design's.
+        QVERIFY2(!label->text().contains(QStringLiteral("\u03A9")), qPrintable(label->text()));
+    }
+    QVERIFY(reasonShown);
+    QVERIFY(!s.control<QPushButton>(QStringLiteral("Copy"))->isEnabled());
+}
+
+void tst_DesignSheet::ownControls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("input"); // a combo box's item, a number, or a text
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("expected");
+
+    const auto rowOf = [](const char *name, const char *control, const char *input,
+                           const char *figure, const QString &expected) {
+        QTest::newRow(name) << QString::fromUtf8(control) << QString::fromUtf8(input)
+                            << QString::fromUtf8(figure) << expected;
+    };
+    const auto pairs = [](const char *rt, const char *ct) {
+        return QStringLiteral("The best 5 pairs of %1 resistors and %2 capacitors, best first")
+            .arg(QLatin1String(rt), QLatin1String(ct));
+    };
+    rowOf("RT series E24", "RT series", "E24", "pairs", pairs("E24", "E12"));
+    rowOf("CT series E6", "CT series", "E6", "pairs", pairs("E96", "E6"));
+    rowOf("three pairs", "Number of pairs", "3", "rows", QStringLiteral("3"));
+    rowOf("one current", "Discharge current", "a value", "Discharge current",
+        QStringLiteral("8.300 mA"));
+    rowOf("another current", "Discharge current value", "9m", "Discharge current",
+        QStringLiteral("9.000 mA"));
+    rowOf("the datasheets' range", "Discharge current", "a range", "Discharge current",
+        QStringLiteral("from 7.800 mA to 8.800 mA"));
+    rowOf("RT tolerance 5 %", "RT tolerance", "5", "worst",
+        QStringLiteral("Worst case of pair 1: RT 698.0 \u03A9 \u00B15 %, CT 12.00 nF \u00B15 %, "
+                       "8.3 mA"));
+    rowOf("check parts", "Check parts", "4k7 2n2", "RT", QStringLiteral("4.700 k\u03A9"));
+}
+
+void tst_DesignSheet::ownControls()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, input);
+    QFETCH(QString, figure);
+    QFETCH(QString, expected);
+
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    if (auto *box = s.control<QComboBox>(control)) {
+        box->setCurrentIndex(box->findText(input));
+    } else if (auto *count = s.control<QSpinBox>(control)) {
+        count->setValue(input.toInt());
+    } else if (auto *percent = s.control<QDoubleSpinBox>(control)) {
+        percent->setValue(input.toDouble());
+    } else if (auto *check = s.control<QCheckBox>(control)) {
+        QTest::mouseClick(check, Qt::LeftButton);
+        const QStringList parts = input.split(QLatin1Char(' '));
+        QTest::keyClicks(s.control<QLineEdit>(QStringLiteral("RT to check")), parts[0]);
+        QTest::keyClicks(s.control<QLineEdit>(QStringLiteral("CT to check")), parts[1]);
+    } else if (auto *edit = s.control<QLineEdit>(control)) {
+        s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(1);
+        edit->selectAll();
+        QTest::keyClicks(edit, input);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no control named ") + control));
+    }
+    const tamberlo::gui::SheetModel &model = s.sheet()->model();
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    if (figure == QLatin1String("pairs"))
+        QCOMPARE(model.pairsCaption(), expected);
+    else if (figure == QLatin1String("rows"))
+        QCOMPARE(pairsTable(s)->model()->rowCount(), expected.toInt());
+    else if (figure == QLatin1String("worst"))
+        QCOMPARE(model.worstCaseCaption(), expected);
+    else
+        QCOMPARE(s.figure(figure), expected);
+}
+
+// Each run starts from the defaults: what one sheet was set to, the next does not know.
+void tst_DesignSheet::keepsNoSettings()
+{
+    {
+        Session first;
+        QVERIFY(first.show());
+        first.openSheet();
+        first.control<QComboBox>(QStringLiteral("RT series"))->setCurrentIndex(0);
+        first.control<QDoubleSpinBox>(QStringLiteral("CT tolerance"))->setValue(20.0);
+    }
+    Session second;
+    QVERIFY(second.show());
+    second.openSheet();
+    QCOMPARE(second.control<QComboBox>(QStringLiteral("RT series"))->currentText(),
+        QStringLiteral("E96"));
+    QCOMPARE(second.control<QComboBox>(QStringLiteral("CT series"))->currentText(),
+        QStringLiteral("E12"));
+    QCOMPARE(second.control<QDoubleSpinBox>(QStringLiteral("RT tolerance"))->value(), 1.0);
+    QCOMPARE(second.control<QDoubleSpinBox>(QStringLiteral("CT tolerance"))->value(), 5.0);
+    QCOMPARE(second.control<QSpinBox>(QStringLiteral("Number of pairs"))->value(), 5);
+    QCOMPARE(second.control<QComboBox>(QStringLiteral("Discharge current"))->currentIndex(), 0);
+    QVERIFY(!second.control<QCheckBox>(QStringLiteral("Check parts"))->isChecked());
+}
+
+void tst_DesignSheet::selectedPairGivesTheWorstCase()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    QTableView *table = pairsTable(s);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(table->selectionModel()->selectedRows().first().row(), 0);
+    clickRow(table, 2);
+    const tamberlo::gui::SheetModel &model = s.sheet()->model();
+    QCOMPARE(model.selectedPair(), 2);
+    const QString rt = table->model()->index(2, 0).data().toString();
+    QVERIFY2(model.worstCaseCaption().startsWith(
+                 QStringLiteral("Worst case of pair 3: RT %1 \u00B11 %").arg(rt)),
+        qPrintable(model.worstCaseCaption()));
+    // Ctrl+C in the table copies the selected pair as the sheet words it.
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), model.selectionText());
+    QVERIFY(model.selectionText().startsWith(QLatin1String("Pair 3 (E96 and E12)")));
+#ifdef TAMBERLO_PLOT
+    const auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
+    QVERIFY(chart && chart->chart() && chart->chart()->worstCase);
+    const double pairRt = chart->chart()->standardPairs[2].rtOhm;
+    QCOMPARE(chart->chart()->worstCase->rtMinOhm, pairRt * 0.99);
+    QCOMPARE(chart->chart()->worstCase->rtMaxOhm, pairRt * 1.01);
+#endif
+}
+
+void tst_DesignSheet::copies()
+{
+    Session s;
+    QVERIFY(s.sheetOn(1, QStringLiteral("100"), QStringLiteral("45")));
+    QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Copy")), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), s.sheet()->model().selectionText());
+    QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Copy table")), Qt::LeftButton);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 7); // header, five pairs, and the end of the last line
+    QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), 7);
+    QCOMPARE(lines[1].split(QLatin1Char('\t')).first(),
+        pairsTable(s)->model()->index(0, 0).data().toString());
+}
+
+void tst_DesignSheet::everyControlNamedAndDescribed()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    int controls = 0;
+    for (QWidget *w : s.sheet()->findChildren<QWidget *>()) {
+        // What takes the focus is what a user works with; inner editors speak for their box.
+        if (w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !w->isVisibleTo(s.sheet())
+            || qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w->parentWidget())
+            || w->inherits("QScrollArea") || w->inherits("QSplitter"))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) && qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            continue;
+        ++controls;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(iface, w->metaObject()->className());
+        const QByteArray what = w->metaObject()->className() + QByteArray(" ")
+            + iface->text(QAccessible::Name).toUtf8();
+        QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), what);
+        QVERIFY2(!iface->text(QAccessible::Description).isEmpty(), what);
+    }
+    QVERIFY2(controls >= 15, qPrintable(QString::number(controls)));
+}
+
+void tst_DesignSheet::pairsTableCellsReadable()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    QTableView *table = pairsTable(s);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
+    QVERIFY(iface);
+    QAccessibleTableInterface *cells = iface->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 5);
+    QCOMPARE(cells->columnCount(), 7);
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            QAccessibleInterface *cell = cells->cellAt(r, c);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), table->model()->index(r, c).data().toString());
+        }
+    }
+    QCOMPARE(cells->columnDescription(3), QStringLiteral("Frequency error"));
+}
+
+#ifdef TAMBERLO_PLOT
+namespace {
+
+// Pixels of about this colour: the chart is drawn smaller than its own size, and a thin
+// mark is blended with what lies around it.
+int pixelsOf(const QImage &image, unsigned colour)
+{
+    const QColor want(QRgb(colour | 0xff000000u));
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - want.red()) < 48 && std::abs(c.green() - want.green()) < 48
+                && std::abs(c.blue() - want.blue()) < 48;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+// The chart on the sheet is the design's, redrawn as it changes; without a design, none.
+void tst_DesignSheet::chartFollowsTheDesign()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
+    QVERIFY(chart);
+    // The chart on its own across the sheet: the offscreen screen is too small for the
+    // figures beside it at a size whose marks can be counted.
+    s.sheet()->findChild<QScrollArea *>()->hide();
+    s.sheet()->resize(800, 600);
+    QTRY_VERIFY(chart->width() > 600);
+    const QImage first = chart->grab().toImage();
+    QVERIFY(pixelsOf(first, tamberlo::plot::kDesignMarkColour) > 20);
+    QVERIFY(pixelsOf(first, tamberlo::plot::kBestPairColour) > 20);
+    // The worked example's exact RT, 722.8915663 Ω.
+    QVERIFY(std::abs(chart->chart()->rtOhm - 1000.0 * reference::kDesigns[0].rtKiloOhm) < 1e-6);
+    s.type(s.duty, QStringLiteral("70"));
+    const QImage second = chart->grab().toImage();
+    QVERIFY(second != first);
+    QVERIFY(pixelsOf(second, tamberlo::plot::kDesignMarkColour) > 20);
+    s.type(s.duty, QStringLiteral("100"));
+    const QImage none = chart->grab().toImage();
+    QCOMPARE(pixelsOf(none, tamberlo::plot::kDesignMarkColour), 0);
+    QVERIFY(!chart->chart());
+}
+
+void tst_DesignSheet::saveChart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("SVG") << "chart.svg" << QByteArray("<?xml");
+    QTest::newRow("PNG") << "chart.png" << QByteArray("\x89PNG");
+}
+
+// "Save chart…" asks for a file and writes the chart shown there.
+void tst_DesignSheet::saveChart()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    bool asked = false;
+    QTimer::singleShot(0, s.sheet(), [&] {
+        auto *dialog = s.sheet()->findChild<QFileDialog *>(QStringLiteral("saveChartDialog"));
+        if (!dialog)
+            return;
+        asked = dialog->acceptMode() == QFileDialog::AcceptSave;
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Save chart")), Qt::LeftButton);
+    QVERIFY(asked);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(start.size()) == start);
+
+    // Where nothing can be written, the sheet says why.
+    QVERIFY(!s.sheet()->saveChart(dir.filePath(QStringLiteral("missing/chart.png"))).isEmpty());
+    QVERIFY(!s.sheet()->saveChart(dir.filePath(QStringLiteral("chart.jpg"))).isEmpty());
+}
+#endif
+
+QTEST_MAIN(tst_DesignSheet)
+#include "tst_designsheet.moc"

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The design sheet's model: what it shows for the window's design and its own settings,
+// checked against the reference designs and the oscillator worked out afresh.
+#include "oracle/oscillator.h"
+#include "reference_designs.h"
+#include "sheetfigures.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace sheettest;
+
+class tst_SheetModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void exactPartsOfReferenceDesigns_data();
+    void exactPartsOfReferenceDesigns();
+    void noFigureWhereThereIsNoDesign_data();
+    void noFigureWhereThereIsNoDesign();
+    void pairsAndWorstCaseAgainstTheCircuit_data();
+    void pairsAndWorstCaseAgainstTheCircuit();
+    void checkPartsAgainstTheCircuit_data();
+    void checkPartsAgainstTheCircuit();
+    void settingsRefusedInWords_data();
+    void settingsRefusedInWords();
+    void warningsInWords_data();
+    void warningsInWords();
+    void selectionStaysWhileThePairsDo();
+    void copiedTexts();
+};
+
+void tst_SheetModel::init()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_SheetModel::exactPartsOfReferenceDesigns_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < reference::kDesigns.size(); ++i)
+        if (reference::kDesigns[i].cliExit == 0)
+            QTest::newRow(reference::kDesigns[i].name) << int(i);
+}
+
+// The exact parts in tamberlo-calc's notation, as worked out independently.
+void tst_SheetModel::exactPartsOfReferenceDesigns()
+{
+    QFETCH(int, index);
+    const reference::Design &d = reference::kDesigns[std::size_t(index)];
+    const SheetModel model = evaluated(d.chipIndex, d.frequencyKHz, d.dutyPercent);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    QCOMPARE(figure(model, QStringLiteral("Exact RT")), QString::fromUtf8(d.cliRt));
+    QCOMPARE(figure(model, QStringLiteral("Exact CT")), QString::fromUtf8(d.cliCt));
+    QCOMPARE(
+        read(figure(model, QStringLiteral("Frequency")), Unit::Hertz), d.frequencyKHz * 1000.0);
+    QCOMPARE(
+        read(figure(model, QStringLiteral("Maximum duty cycle")), Unit::Percent), d.dutyPercent);
+    // 3844/45: the oscillator at twice the output; 3842/43 has no such line.
+    const QString oscillator = figure(model, QStringLiteral("Oscillator"));
+    if (d.chipIndex == 1)
+        QCOMPARE(read(oscillator, Unit::Hertz), 2000.0 * d.frequencyKHz);
+    else
+        QVERIFY(oscillator.startsWith(QLatin1String("(no figure")));
+    QVERIFY(model.reason().isEmpty());
+}
+
+void tst_SheetModel::noFigureWhereThereIsNoDesign_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<double>("freq");
+    QTest::addColumn<double>("duty");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("3842 at 0 kHz") << 0 << 0.0 << 50.0 << "At 0 kHz there is no period";
+    QTest::newRow("3844 at 0 kHz, 0 %") << 1 << 0.0 << 0.0 << "At 0 kHz there is no period";
+    QTest::newRow("3842 at 100 %") << 0 << 100.0 << 100.0 << "At 100 %, the 3842/43's maximum";
+    QTest::newRow("3844 at 50 %") << 1 << 250.0 << 50.0 << "At 50 %, the 3844/45's maximum";
+    QTest::newRow("0 %: never on") << 0 << 100.0 << 0.0 << "At 0 % the output is never on";
+    QTest::newRow("3842 at 1 % stalls")
+        << 0 << 100.0 << 1.0 << "This design does not oscillate: its RT, 457.8 \u03A9,";
+    QTest::newRow("3844 at 3 %: no pair")
+        << 1 << 100.0 << 3.0
+        << "No pair of E96 resistors and E12 capacitors oscillates with a duty cycle of at most "
+           "3.000 %";
+}
+
+// Where the window shows no number, or the design would not run, the sheet says why and
+// shows no figure at all.
+void tst_SheetModel::noFigureWhereThereIsNoDesign()
+{
+    QFETCH(int, chip);
+    QFETCH(double, freq);
+    QFETCH(double, duty);
+    QFETCH(QString, reason);
+
+    SheetModel model = evaluated(0, 100, 50);
+    QVERIFY(model.hasFigures());
+    model.update({ chip, freq, duty }, {});
+    QVERIFY(!model.hasFigures());
+    QVERIFY2(model.reason().startsWith(reason), qPrintable(model.reason()));
+    QVERIFY(model.figures().empty());
+    QVERIFY(model.pairRows().empty());
+    QVERIFY(model.worstCase().empty());
+    QVERIFY(model.selectionText().isEmpty());
+    QVERIFY(model.tableText().isEmpty());
+}
+
+void tst_SheetModel::pairsAndWorstCaseAgainstTheCircuit_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<double>("freq");
+    QTest::addColumn<double>("duty");
+    QTest::addColumn<int>("rtSeries");
+    QTest::addColumn<int>("ctSeries");
+    QTest::addColumn<int>("row"); // the selected pair
+
+    QTest::newRow("3842 100k 50% E96/E12, best") << 0 << 100.0 << 50.0 << 4 << 1 << 0;
+    QTest::newRow("3842 100k 50% E96/E12, third") << 0 << 100.0 << 50.0 << 4 << 1 << 2;
+    QTest::newRow("3842 500k 45% E192/E192, fifth") << 0 << 500.0 << 45.0 << 5 << 5 << 4;
+    QTest::newRow("3842 20k 90% E24/E6, second") << 0 << 20.0 << 90.0 << 2 << 0 << 1;
+    QTest::newRow("3844 100k 45% E96/E24, best") << 1 << 100.0 << 45.0 << 4 << 2 << 0;
+    QTest::newRow("3844 250k 40% E48/E12, fourth") << 1 << 250.0 << 40.0 << 3 << 1 << 3;
+}
+
+// Each ranked pair's figures are what the circuit makes of its parts; none exceeds Dmax; the
+// worst case of the selected pair spans its corners.
+void tst_SheetModel::pairsAndWorstCaseAgainstTheCircuit()
+{
+    QFETCH(int, chip);
+    QFETCH(double, freq);
+    QFETCH(double, duty);
+    QFETCH(int, rtSeries);
+    QFETCH(int, ctSeries);
+    QFETCH(int, row);
+
+    SheetSettings settings;
+    settings.rtSeries = kSeries[std::size_t(rtSeries)];
+    settings.ctSeries = kSeries[std::size_t(ctSeries)];
+    SheetModel model = evaluated(chip, freq, duty, settings);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    QCOMPARE(int(model.pairRows().size()), settings.pairCount);
+    QCOMPARE(model.selectedPair(), 0);
+    const bool halved = chip == 1;
+    const double k = halved ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
+    for (const QStringList &cells : model.pairRows()) {
+        QCOMPARE(cells.size(), SheetModel::pairColumns().size());
+        // Standard values have at most three digits: the shown ones are the parts.
+        const double rt = read(cells[0], Unit::Ohm);
+        const double ct = read(cells[1], Unit::Farad);
+        const oracle::Point p = oracle::operatingPoint(rt, ct, halved, k);
+        QVERIFY2(fourDigits(read(cells[2], Unit::Hertz), p.frequencyHz), qPrintable(cells[2]));
+        QVERIFY2(fourDigits(read(cells[4], Unit::Percent), p.dutyPercent), qPrintable(cells[4]));
+        QVERIFY2(p.dutyPercent <= duty, qPrintable(cells[4]));
+        QCOMPARE(cells[3], signedPercent(100.0 * (p.frequencyHz / (1000.0 * freq) - 1.0)));
+        QCOMPARE(cells[5], signedPercent(100.0 * (p.dutyPercent / duty - 1.0)));
+        const double margin = 100.0 * (rt / oracle::stallResistanceOhm(k) - 1.0);
+        QVERIFY2(fourDigits(read(cells[6], Unit::Percent), margin), qPrintable(cells[6]));
+    }
+
+    model.selectPair(row);
+    QCOMPARE(model.selectedPair(), row);
+    const QStringList &cells = model.pairRows()[std::size_t(row)];
+    QVERIFY2(model.worstCaseCaption().startsWith(
+                 QStringLiteral("Worst case of pair %1: RT %2 \u00B11 %, CT %3 \u00B15 %, ")
+                     .arg(row + 1)
+                     .arg(cells[0], cells[1])),
+        qPrintable(model.worstCaseCaption()));
+    // The duty cycle's extremes and the lowest frequency lie at corners of the box; the
+    // highest frequency at the smallest CT, somewhere across RT's band.
+    const double rt = read(cells[0], Unit::Ohm);
+    const double ct = read(cells[1], Unit::Farad);
+    double fMin = INFINITY, fMax = 0, dMin = INFINITY, dMax = 0;
+    for (int i = 0; i <= 400; ++i) {
+        const double r = rt * (0.99 + 0.02 * i / 400.0);
+        for (double c : { ct * 0.95, ct * 1.05 }) {
+            const oracle::Point p = oracle::operatingPoint(r, c, halved, k);
+            fMin = std::min(fMin, p.frequencyHz);
+            fMax = std::max(fMax, p.frequencyHz);
+            dMin = std::min(dMin, p.dutyPercent);
+            dMax = std::max(dMax, p.dutyPercent);
+        }
+    }
+    QCOMPARE(model.worstCase().size(), std::size_t(2));
+    const auto [f0, f1] = readRange(model.worstCase()[0].value, Unit::Hertz);
+    const auto [d0, d1] = readRange(model.worstCase()[1].value, Unit::Percent);
+    QVERIFY2(fourDigits(f0, fMin) && fourDigits(f1, fMax), qPrintable(model.worstCase()[0].value));
+    QVERIFY2(fourDigits(d0, dMin) && fourDigits(d1, dMax), qPrintable(model.worstCase()[1].value));
+}
+
+void tst_SheetModel::checkPartsAgainstTheCircuit_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<QString>("rt");
+    QTest::addColumn<QString>("ct");
+    QTest::addColumn<double>("rtOhm");
+    QTest::addColumn<double>("ctFarad");
+
+    QTest::newRow("3845, 4k7 and 2n2") << 1 << "4k7"
+                                       << "2n2" << 4700.0 << 2.2e-9;
+    QTest::newRow("3842, 10k and 3n3") << 0 << "10k"
+                                       << "3.3nF" << 10e3 << 3.3e-9;
+    QTest::newRow("3843, 715 and 12n7") << 0 << "715 ohm"
+                                        << "12n7" << 715.0 << 12.7e-9;
+    QTest::newRow("3844, 1M and 1u") << 1 << "1M"
+                                     << "1u" << 1e6 << 1e-6;
+}
+
+void tst_SheetModel::checkPartsAgainstTheCircuit()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, rt);
+    QFETCH(QString, ct);
+    QFETCH(double, rtOhm);
+    QFETCH(double, ctFarad);
+
+    SheetSettings settings;
+    settings.checkParts = true;
+    settings.rtText = rt;
+    settings.ctText = ct;
+    // The window's design plays no part: here it has none.
+    const SheetModel model = evaluated(chip, 0, 0, settings);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    QVERIFY(model.subject().startsWith(QLatin1String("Check parts on the")));
+    const bool halved = chip == 1;
+    const double k = halved ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
+    const oracle::Point p = oracle::operatingPoint(rtOhm, ctFarad, halved, k);
+    QCOMPARE(read(figure(model, QStringLiteral("RT")), Unit::Ohm), rtOhm);
+    QCOMPARE(read(figure(model, QStringLiteral("CT")), Unit::Farad), ctFarad);
+    QVERIFY(
+        fourDigits(read(figure(model, QStringLiteral("Frequency")), Unit::Hertz), p.frequencyHz));
+    QVERIFY(fourDigits(
+        read(figure(model, QStringLiteral("Duty cycle")), Unit::Percent), p.dutyPercent));
+    QVERIFY(model.pairRows().empty());
+    QVERIFY2(model.worstCaseCaption().startsWith(QLatin1String("Worst case of the parts: RT ")),
+        qPrintable(model.worstCaseCaption()));
+}
+
+void tst_SheetModel::settingsRefusedInWords_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("currentText");
+    QTest::addColumn<QString>("lowText");
+    QTest::addColumn<QString>("highText");
+    QTest::addColumn<bool>("checkParts");
+    QTest::addColumn<QString>("rt");
+    QTest::addColumn<QString>("ct");
+    QTest::addColumn<QString>("reason");
+
+    const auto rowOf
+        = [](const char *name, int current, const char *value, const char *low, const char *high,
+              bool check, const char *rt, const char *ct, const QString &reason) {
+              QTest::newRow(name) << current << QString::fromUtf8(value) << QString::fromUtf8(low)
+                                  << QString::fromUtf8(high) << check << QString::fromUtf8(rt)
+                                  << QString::fromUtf8(ct) << reason;
+          };
+    const QString currents = QStringLiteral("from 1 mA to 100 mA");
+    const QString one = QStringLiteral("Discharge current: write a current ") + currents;
+    const QString two = QStringLiteral("Discharge current range: write two currents ") + currents;
+    const QString rt = QStringLiteral("RT: write a resistance from 1 \u03A9 to 100 M\u03A9");
+    rowOf("current not a number", 1, "8,3m", "", "", false, "", "", one);
+    rowOf("current too small", 1, "0.5m", "", "", false, "", "", one);
+    rowOf("range highest first", 2, "", "8.8m", "7.8m", false, "", "",
+        QStringLiteral("Discharge current range: the lowest current comes first"));
+    rowOf("range half written", 2, "", "7.8m", "", false, "", "", two);
+    rowOf("RT empty", 0, "", "", "", true, "", "2n2", rt + QStringLiteral(", such as 4k7"));
+    rowOf("RT above 100 MOhm", 0, "", "", "", true, "1G", "2n2", rt);
+    rowOf("check parts, current not a number", 1, "abc", "", "", true, "4k7", "2n2", one);
+    rowOf("CT a resistance", 0, "", "", "", true, "4k7", "4k7",
+        QStringLiteral("CT: write a capacitance from 1 pF to 1 F, such as 2n2"));
+}
+
+void tst_SheetModel::settingsRefusedInWords()
+{
+    QFETCH(int, current);
+    QFETCH(QString, currentText);
+    QFETCH(QString, lowText);
+    QFETCH(QString, highText);
+    QFETCH(bool, checkParts);
+    QFETCH(QString, rt);
+    QFETCH(QString, ct);
+    QFETCH(QString, reason);
+
+    SheetSettings settings;
+    settings.current = CurrentChoice(current);
+    settings.currentText = currentText;
+    settings.currentLowText = lowText;
+    settings.currentHighText = highText;
+    settings.checkParts = checkParts;
+    settings.rtText = rt;
+    settings.ctText = ct;
+    const SheetModel model = evaluated(0, 100, 50, settings);
+    QVERIFY(!model.hasFigures());
+    QVERIFY2(model.reason().startsWith(reason), qPrintable(model.reason()));
+    QVERIFY(model.figures().empty());
+    // Refused or not, the sheet is about what its mode says.
+    QCOMPARE(model.request().mode == DesignMode::Parts, checkParts);
+    QCOMPARE(model.subject().startsWith(QLatin1String("Check parts")), checkParts);
+}
+
+void tst_SheetModel::warningsInWords_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<double>("freq");
+    QTest::addColumn<double>("duty");
+    QTest::addColumn<QString>("rt"); // Check parts where given
+    QTest::addColumn<QString>("ct");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("worst case above 500 kHz")
+        << 0 << 500.0 << 45.0 << QString() << QString()
+        << "At worst the frequency reaches 525.5 kHz, above 500 kHz, the most for the 3842/43.";
+    QTest::newRow("parts above 500 kHz")
+        << 0 << 0.0 << 0.0 << "600"
+        << "1n"
+        << "The frequency 1.188 MHz is above 500 kHz, the most for the 3842/43.";
+}
+
+void tst_SheetModel::warningsInWords()
+{
+    QFETCH(int, chip);
+    QFETCH(double, freq);
+    QFETCH(double, duty);
+    QFETCH(QString, rt);
+    QFETCH(QString, ct);
+    QFETCH(QString, message);
+
+    SheetSettings settings;
+    settings.ctSeries = ESeries::E96; // as tamberlo-calc --series E96 takes them
+    settings.checkParts = !rt.isEmpty();
+    settings.rtText = rt;
+    settings.ctText = ct;
+    const SheetModel model = evaluated(chip, freq, duty, settings);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    QStringList texts;
+    for (const Message &m : model.messages())
+        texts << m.text;
+    QVERIFY2(texts.contains(message), qPrintable(texts.join(QLatin1Char('\n'))));
+}
+
+void tst_SheetModel::selectionStaysWhileThePairsDo()
+{
+    SheetModel model = evaluated(0, 100, 50);
+    model.selectPair(3);
+    QCOMPARE(model.selectedPair(), 3);
+    QVERIFY(model.worstCaseCaption().startsWith(QLatin1String("Worst case of pair 4:")));
+    model.selectPair(99);
+    QCOMPARE(model.selectedPair(), 3);
+    // Another tolerance: the same pairs, the same one selected, its box wider.
+    SheetSettings wider;
+    wider.rtTolerancePercent = 5.0;
+    model.update({ 0, 100, 50 }, wider);
+    QCOMPARE(model.selectedPair(), 3);
+    QVERIFY2(model.worstCaseCaption().contains(QStringLiteral("\u00B15 %, CT")),
+        qPrintable(model.worstCaseCaption()));
+    // Another design: other pairs, and the best is selected again.
+    model.update({ 0, 200, 50 }, wider);
+    QCOMPARE(model.selectedPair(), 0);
+}
+
+void tst_SheetModel::copiedTexts()
+{
+    SheetSettings settings;
+    settings.rtSeries = settings.ctSeries = ESeries::E96;
+    settings.pairCount = 3;
+    SheetModel model = evaluated(0, 100, 50, settings);
+    model.selectPair(1);
+    const QStringList &cells = model.pairRows()[1];
+    const QString selection = model.selectionText();
+    QVERIFY2(
+        selection.startsWith(QStringLiteral("Pair 2 (E96 and E96) on the 3842/43: RT %1, CT %2;")
+                                 .arg(cells[0], cells[1])),
+        qPrintable(selection));
+    QVERIFY(selection.contains(model.worstCase()[0].value));
+    QVERIFY(!selection.contains(QLatin1Char('\n')));
+
+    const QStringList lines = model.tableText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5); // header, three pairs, and the end of the last line
+    QCOMPARE(lines[0], SheetModel::pairColumns().join(QLatin1Char('\t')));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(lines[i], model.pairRows()[std::size_t(i - 1)].join(QLatin1Char('\t')));
+    QVERIFY(lines[4].isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_SheetModel)
+#include "tst_sheetmodel.moc"

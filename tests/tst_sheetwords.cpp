@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The design sheet's words: every finding of the engine as a sentence with its numbers, and
+// the notations of its figures.
+#include "gui/sheetwords.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+using namespace tamberlo;
+using namespace tamberlo::gui;
+
+class tst_SheetWords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyFindingInWords_data();
+    void everyFindingInWords();
+    void notations_data();
+    void notations();
+};
+
+namespace {
+
+struct Worded {
+    const char *name;
+    Verdict verdict;
+    DesignMode mode;
+    const char *sentence;
+};
+
+Verdict verdictOf(
+    Finding finding, Subject subject, Family family, const std::function<void(Verdict &)> &numbers)
+{
+    Verdict v(finding, subject);
+    v.family = family;
+    numbers(v);
+    return v;
+}
+
+// Each finding with the numbers it carries, and the sentence the sheet makes of it.
+const std::vector<Worded> &wordedFindings()
+{
+    static const std::vector<Worded> table = {
+        { "no discharge time",
+            verdictOf(Finding::NoDischargeTime, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.dutyPercent = 99.9999;
+                    v.limit = kMaxRtOhm;
+                }),
+            DesignMode::Forward,
+            "At 100.0 % too little time is left to discharge CT: RT would be above 100 M\u03A9." },
+        { "design stalls",
+            verdictOf(Finding::Stalls, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.rtOhm = 457.9;
+                    v.currentA = 0.0083;
+                    v.stallOhm = 3.8 / 0.0083;
+                }),
+            DesignMode::Forward,
+            "This design does not oscillate: its RT, 457.9 \u03A9, lies at or too close above "
+            "457.8 \u03A9 (3.8 V over the 8.3 mA discharge current) for the 3842/43 to "
+            "discharge CT." },
+        { "parts stall",
+            verdictOf(Finding::Stalls, Subject::Design, Family::UC3844,
+                [](Verdict &v) {
+                    v.rtOhm = 330.0;
+                    v.currentA = 0.01;
+                    v.stallOhm = 380.0;
+                }),
+            DesignMode::Parts,
+            "These parts do not oscillate: RT 330.0 \u03A9 is at or below 380.0 \u03A9 (3.8 V over "
+            "the 10 mA discharge current), so the 3844/45 cannot discharge CT." },
+        { "CT out of range",
+            verdictOf(Finding::CtOutOfRange, Subject::Design, Family::UC3842,
+                [](Verdict &v) { v.ctFarad = 1.5; }),
+            DesignMode::Forward, "The design needs CT 1500000 \u00B5F, outside 1 pF to 1 F." },
+        { "no standard pair",
+            verdictOf(Finding::NoStandardPair, Subject::BestPair, Family::UC3844,
+                [](Verdict &v) {
+                    v.series = ESeries::E96;
+                    v.dutyPercent = 3.0;
+                    v.limit = 250e3;
+                }),
+            DesignMode::Forward,
+            "No pair of E96 resistors and E12 capacitors oscillates with a duty cycle of at most "
+            "3.000 % and at most 250 kHz." },
+        { "a corner stalls",
+            verdictOf(Finding::CornerStalls, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.rtOhm = 475.0;
+                    v.tolerancePercent = 1.0;
+                    v.stalledRtOhm = 470.26;
+                    v.currentA = 0.0078;
+                    v.stallOhm = 3.8 / 0.0078;
+                }),
+            DesignMode::Forward,
+            "At a corner of the tolerances the oscillator stops: RT 475.0 \u03A9 less 1 %, 470.3 "
+            "\u03A9, with 7.8 mA discharge current is at or below 487.2 \u03A9 (3.8 V over the "
+            "current), so the 3842/43 cannot discharge CT." },
+        { "rounded RT stalls",
+            verdictOf(Finding::RoundedRtStalls, Subject::Design, Family::UC3844,
+                [](Verdict &v) {
+                    v.rtOhm = 380.01;
+                    v.roundedRtOhm = 380.0;
+                    v.stallOhm = 380.0;
+                }),
+            DesignMode::Forward,
+            "RT rounded to four digits, 380.0 \u03A9, would not oscillate: the design's RT lies "
+            "only 0.01000 \u03A9 above the stall resistance, 380.0 \u03A9." },
+        { "best pair near the stall, tolerances given",
+            verdictOf(Finding::NearStall, Subject::BestPair, Family::UC3842,
+                [](Verdict &v) {
+                    v.series = ESeries::E96;
+                    v.rtOhm = 464.0;
+                    v.marginPercent = 1.35;
+                    v.stallOhm = 3.8 / 0.0083;
+                    v.requiredMarginPercent = 7.5;
+                }),
+            DesignMode::Forward,
+            "The RT of pair 1, 464.0 \u03A9, lies only 1.350 % above the stall resistance 457.8 "
+            "\u03A9: its tolerance and the discharge current's spread need more than 7.500 %." },
+        { "design near the stall, no tolerance",
+            verdictOf(Finding::NearStall, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.rtOhm = 460.0;
+                    v.marginPercent = 0.4737;
+                    v.stallOhm = 3.8 / 0.0083;
+                }),
+            DesignMode::Forward,
+            "The design's RT, 460.0 \u03A9, lies only 0.4737 % above the stall resistance 457.8 "
+            "\u03A9: a resistor's tolerance or a chip's lower discharge current can stop the "
+            "oscillator." },
+        { "worst case above the maximum",
+            verdictOf(Finding::WorstCaseAboveMaximumFrequency, Subject::BestPair, Family::UC3842,
+                [](Verdict &v) {
+                    v.frequencyHz = 525.5e3;
+                    v.limit = 500e3;
+                }),
+            DesignMode::Forward,
+            "At worst the frequency reaches 525.5 kHz, above 500 kHz, the most for the 3842/43." },
+        { "parts above the maximum",
+            verdictOf(Finding::AboveMaximumFrequency, Subject::Design, Family::UC3844,
+                [](Verdict &v) {
+                    v.frequencyHz = 1.2e6;
+                    v.limit = 250e3;
+                }),
+            DesignMode::Parts,
+            "The frequency 1.200 MHz is above 250 kHz, the most for the 3844/45." },
+    };
+    return table;
+}
+
+} // namespace
+
+void tst_SheetWords::everyFindingInWords_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < wordedFindings().size(); ++i)
+        QTest::newRow(wordedFindings()[i].name) << int(i);
+}
+
+void tst_SheetWords::everyFindingInWords()
+{
+    QFETCH(int, index);
+    const Worded &w = wordedFindings()[std::size_t(index)];
+    const VerdictVoice voice { w.mode,
+        w.mode == DesignMode::Parts ? QStringLiteral("RT") : QStringLiteral("The design's RT"),
+        QStringLiteral("The RT of pair 1"), ESeries::E12 };
+    QCOMPARE(verdictText(w.verdict, voice), QString::fromUtf8(w.sentence));
+}
+
+void tst_SheetWords::notations_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a figure") << quantityText(722.8915662650602, Unit::Ohm) << "722.9 \u03A9";
+    QTest::newRow("a limit, zeros dropped") << conciseText(500e3, Unit::Hertz) << "500 kHz";
+    QTest::newRow("a current") << conciseText(0.0083, Unit::Ampere) << "8.3 mA";
+    QTest::newRow("a farad in farads") << conciseText(1.0, Unit::Farad) << "1 F";
+    QTest::newRow("a picofarad") << conciseText(1e-12, Unit::Farad) << "1 pF";
+    QTest::newRow("an error above") << signedPercentText(3.775) << "+3.77 %";
+    QTest::newRow("an error below") << signedPercentText(-0.4213) << "-0.42 %";
+    QTest::newRow("no error") << signedPercentText(0.0) << "+0.00 %";
+    QTest::newRow("a range") << rangeText(88e3, 111.2e3, Unit::Hertz)
+                             << "from 88.00 kHz to 111.2 kHz";
+}
+
+void tst_SheetWords::notations()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, expected);
+    QCOMPARE(shown, expected);
+}
+
+QTEST_GUILESS_MAIN(tst_SheetWords)
+#include "tst_sheetwords.moc"
