@@ -15,6 +15,7 @@ is up; exits 0 when it holds, 1 with a message otherwise.
 """
 
 import argparse
+import os
 import sys
 import time
 
@@ -149,7 +150,7 @@ def main():
     # The bridge registers a window a moment after it appears, and typed keys take a moment
     # to arrive: read again until everything holds or time is up.
     problem = "no window titled %r of process %d" % (SHEET_TITLE, options.pid)
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + float(os.environ.get("ATSPI_TIMEOUT", "60"))
     while time.monotonic() < deadline:
         sheet = find_sheet(options.pid)
         if sheet is not None:

@@ -34,22 +34,30 @@ for candidate in /usr/bin/python3 python3; do
 done
 [ -n "$python" ] || skip "python3-pyatspi is not installed"
 
-# Everything below runs on a session bus of its own, which ends with this script.
+# Everything below runs on a session bus of its own, which ends with this script. The
+# accessibility bus that it starts puts its socket into its runtime folder, otherwise the
+# user's own (~/.cache/at-spi/bus for root), where a test running beside this one would
+# take it over: a private folder, removed at the end.
 if [ -z "${TAMBERLO_SHEET_BUS:-}" ]; then
-    TAMBERLO_SHEET_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    runtime=$(mktemp -d)
+    rc=0
+    TAMBERLO_SHEET_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || rc=$?
+    rm -rf "$runtime"
+    exit "$rc"
 fi
 
 xvfb_start
 work=$XVFB_DIR
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds, for at most SECONDS.
+# wait_until WHAT COMMAND...: runs COMMAND until it succeeds, for as long as the other
+# screen tests wait.
 wait_until() {
-    local limit=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + limit))
+    local what=$1
+    shift
+    local deadline=$((SECONDS + SCREEN_TIMEOUT))
     until "$@" 2>/dev/null; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no $what within ${limit} s"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $SCREEN_TIMEOUT s"
         sleep 0.1
     done
 }
@@ -62,10 +70,10 @@ same_pixels() {
 
 # settled_shot WID OUT: a picture of the window once three shots in a row are the same.
 settled_shot() {
-    local wid=$1 out=$2 same=0 deadline=$((SECONDS + 30))
+    local wid=$1 out=$2 same=0 deadline=$((SECONDS + SCREEN_TIMEOUT))
     import -window "$wid" "$work/last.png"
     while [ "$same" -lt 2 ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "the window did not settle within 30 s"
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window did not settle within $SCREEN_TIMEOUT s"
         import -window "$wid" "$work/next.png"
         if same_pixels "$work/last.png" "$work/next.png"; then
             same=$((same + 1))
@@ -79,7 +87,8 @@ settled_shot() {
 
 # sheet_reads ARGS...: the sheet over AT-SPI, as sheet_atspi.py checks it.
 sheet_reads() {
-    "$python" "$here/sheet_atspi.py" "$TAMBERLO_PID" "$@" || fail "the sheet reads otherwise"
+    ATSPI_TIMEOUT=$SCREEN_TIMEOUT "$python" "$here/sheet_atspi.py" "$TAMBERLO_PID" "$@" \
+        || fail "the sheet reads otherwise"
 }
 
 start_tamberlo "$app"
@@ -96,7 +105,7 @@ find_sheet() {
     sheet=$(xdotool search --onlyvisible --name '^Design .* Tamberlo$' | head -n1)
     [ -n "$sheet" ]
 }
-wait_until 20 "window titled \"Design — Tamberlo\"" find_sheet
+wait_until "window titled \"Design — Tamberlo\"" find_sheet
 echo "ok: Ctrl+D opened the design sheet"
 # Beside the window, not under it: nothing else draws over what the screenshots take.
 xdotool windowmove --sync "$sheet" 0 80

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows programs as shipped: tamberlo.exe is a 64-bit GUI executable whose only
 # resource is its icon; under Wine, on a private Xvfb, its window opens at its fixed size,
-# computes as keys are typed, and ends with exit code 0 on Escape and on a window
-# manager's close request; tamberlo-calc.exe prints what the Linux build prints.
+# computes as keys are typed, opens its design sheet on Ctrl+D, and ends with exit code 0 on
+# Escape and on a window manager's close request; tamberlo-calc.exe prints what the Linux
+# build prints.
 # Usage: windows_exe.sh TAMBERLO_EXE TAMBERLO_CALC_EXE LINUX_TAMBERLO_CALC X11_CLOSE_REQUEST
 set -euo pipefail
 
@@ -128,10 +129,37 @@ echo "ok: typed keys changed the results shown"
 # the caret off, and Wine's own caret, which Qt places at the text cursor for input methods
 # and which Wine draws and blinks by itself, is gone once a key has been typed.
 await_steady "$wid" "$work/window-design.png" || fail "the window with a design never came to rest"
-xdotool key Escape
-expect_exit_zero "$pid" "Escape"
 
-# 5. Arguments that are no toolkit options change nothing: the same window, drawn the same
+# 5. Ctrl+D opens the design sheet: a window of its own, which the window manager may
+# resize, drawn once it shows its table and chart (far more colours than a blank window).
+xdotool key ctrl+d
+sheet=$(timeout "$SCREEN_TIMEOUT" xdotool search --sync --onlyvisible --name '^Design .* Tamberlo$' |
+    head -n1) || true
+[ -n "$sheet" ] || fail "Ctrl+D opened no window titled \"Design — Tamberlo\""
+[ "$sheet" != "$wid" ] || fail "the design sheet is not a window of its own"
+if xprop -id "$sheet" WM_NORMAL_HINTS | grep -q "program specified maximum size"; then
+    read -r sheet_w sheet_h < <(size "$sheet")
+    xprop -id "$sheet" WM_NORMAL_HINTS | grep -qF "program specified maximum size: $sheet_w by $sheet_h" \
+        && fail "the design sheet is of fixed size ${sheet_w}x${sheet_h}"
+fi
+# colours WID: how many colours a screenshot of the window holds (0 where none was taken).
+colours() {
+    import -window "$1" "$work/sheet.png" 2>/dev/null || { echo 0 && return; }
+    convert "$work/sheet.png" -format '%k\n' info:
+}
+deadline=$((SECONDS + SCREEN_TIMEOUT))
+until [ "$(colours "$sheet")" -gt 64 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the design sheet showed nothing within $SCREEN_TIMEOUT s"
+    sleep 0.1
+done
+echo "ok: Ctrl+D opened the design sheet, a window of its own with its table and chart"
+
+# 6. Escape in the window ends the program, sheet and all.
+xdotool windowfocus --sync "$wid"
+xdotool key Escape
+expect_exit_zero "$pid" "Escape with the design sheet open"
+
+# 7. Arguments that are no toolkit options change nothing: the same window, drawn the same
 # after the same keys.
 start_tamberlo "$WINE" "$exe" --no-such-option extra-argument
 read -r other_size < <(size "$TAMBERLO_WID")
@@ -144,7 +172,7 @@ await_like "$TAMBERLO_WID" "$work/window-args.png" "" "$work/window-design.png" 
     || fail "with arguments the window looks different"
 echo "ok: arguments that are no toolkit options changed nothing"
 
-# 6. A window manager's close request.
+# 8. A window manager's close request.
 "$closer" "$TAMBERLO_WID"
 expect_exit_zero "$TAMBERLO_PID" "WM_DELETE_WINDOW"
 
