@@ -2,7 +2,11 @@
 // The tamberlo-calc program as scripts run it, where only the process shows it: what it
 // printed for a table of argument vectors when they were recorded, byte for byte; its exit
 // statuses; the locale it takes from the environment; a full or closed stdout; an argument as
-// long as Linux passes.
+// long as Linux passes; the files of --plot and --spice at hostile paths, and the netlist's
+// parts.
+#include "cli/spice.h"
+#include "filestatus.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,13 +15,36 @@
 
 #include <clocale>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
+
+using filetest::asRoot;
+using filetest::contentOf;
+using filetest::statusOf;
 
 struct Run {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
+
+// What a started program printed, once it has ended; exit code -1 where it did not end.
+Run finished(QProcess &process)
+{
+    Run run;
+    if ((process.state() != QProcess::NotRunning && !process.waitForFinished(30000))
+        || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
 
 Run calc(const QStringList &arguments, const QProcessEnvironment &environment = {},
     const QString &outputFile = {})
@@ -28,13 +55,35 @@ Run calc(const QStringList &arguments, const QProcessEnvironment &environment = 
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(TAMBERLO_CALC), arguments);
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return finished(process);
+}
+
+// The program run in `folder`. Where `fifo` is the read end of a FIFO, opened without
+// blocking, what the program writes into it is read while it runs, into `fifoRead`.
+Run calcIn(const QString &folder, const QStringList &arguments, int fifo = -1,
+    QByteArray *fifoRead = nullptr)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TAMBERLO_CALC), arguments);
+    if (fifo < 0)
+        return finished(process);
+    char buffer[4096];
+    const auto readSome = [&] {
+        const ssize_t n = ::read(fifo, buffer, sizeof buffer);
+        if (n > 0)
+            fifoRead->append(buffer, int(n));
+        return n > 0;
+    };
+    const QDeadlineTimer deadline(30000);
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        pollfd ready { fifo, POLLIN, 0 };
+        if (::poll(&ready, 1, 20) > 0 && readSome())
+            continue;
+        process.waitForFinished(20); // no writer yet, or it has closed the FIFO
+    }
+    while (readSome()) { }
+    return finished(process);
 }
 
 // The value of a table row: "RT              722.9 Ω" gives "722.9 Ω".
@@ -47,7 +96,33 @@ QString rowValue(const QByteArray &table, const QString &label)
     return {};
 }
 
+// Everything in a folder, hidden files included: what a run may have left there.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// What a row of filesAtHostilePaths sets up at the path the file goes to.
+enum class Place {
+    SymlinkToFile, // a link to a file of mode 0600 beside it
+    FifoWithReader, // a FIFO that the test reads while the program runs
+    // A null device: as root one of the test's own, so that a fault replaces no system file;
+    // otherwise /dev/null, which only root could replace (through a link where the name must
+    // end in .svg).
+    NullDevice,
+    ReadOnlyFile, // a file of mode 0444: refused, or as root replaced with its mode kept
+    ForeignFile, // as root: a file of another user (nobody), mode 0604
+    MissingFolder, // "nope/out.svg"
+    Folder, // a folder at the path
+    LinkLoop, // two links that point at each other
+};
+
+const QByteArray kOld = "the old content\n";
+
 } // namespace
+
+Q_DECLARE_METATYPE(Place)
 
 class tst_CalcCli : public QObject {
     Q_OBJECT
@@ -61,6 +136,10 @@ private slots:
     void unwritableOutput();
     void closedOutput();
     void longArgument();
+    void filesAtHostilePaths_data();
+    void filesAtHostilePaths();
+    void netlistOfTheParts_data();
+    void netlistOfTheParts();
 };
 
 // tests/fixtures/calc_outputs.json: argument vectors (designs, every option, every refusal)
@@ -209,6 +288,223 @@ void tst_CalcCli::longArgument()
         "tamberlo-calc: --freq: '" + QByteArray(60, '9')
             + "\xE2\x80\xA6' is not a frequency (use '.' for the decimal point: 100k, 100 kHz, "
               "1e5); the range is 1 Hz to 500 kHz for 3842/43\n");
+}
+
+// --plot and --spice write through one writer: whatever the path names keeps its kind (a link
+// stays a link and its target gets the content, a FIFO stays a FIFO, a device a device, a
+// file keeps its mode and owner). Where the file cannot be written, the run prints nothing
+// but that one line, not even its warnings, exits 3 and leaves everything as it was.
+void tst_CalcCli::filesAtHostilePaths_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QStringList>("arguments"); // the design, without the file
+    QTest::addColumn<QString>("reason"); // why the file is refused; empty where written
+
+    const QStringList plain { "--freq", "100k", "--duty", "50" };
+    // RT 0.47 % above the stall: a warning on stderr where the run succeeds.
+    const QStringList warned { "--rt", "460", "--ct", "1n" };
+    for (const QString &option : { QStringLiteral("--plot"), QStringLiteral("--spice") }) {
+        const auto row = [&option](const char *name) {
+            return &QTest::newRow(qPrintable(option + QLatin1Char(' ') + QLatin1String(name)));
+        };
+        *row("into a symlink to a file") << option << Place::SymlinkToFile << plain << QString();
+        *row("into a FIFO with a reader") << option << Place::FifoWithReader << plain << QString();
+        *row("into a null device") << option << Place::NullDevice << plain << QString();
+        // Root may write any file, and the replacement keeps 0444; anyone else may not.
+        *row("over a read-only file")
+            << option << Place::ReadOnlyFile << warned
+            << (asRoot() ? QString()
+                         : QStringLiteral("the file may not be written (Permission denied)"));
+        *row("over a file of another user, as root")
+            << option << Place::ForeignFile << plain << QString();
+        *row("into a missing folder, after a warning")
+            << option << Place::MissingFolder << warned
+            << QStringLiteral("its folder does not exist (No such file or directory)");
+        *row("onto a folder") << option << Place::Folder << plain
+                              << QStringLiteral("it is a folder (Is a directory)");
+        // The reason in full, however long: it echoes nothing the user typed.
+        *row("into symlinks in a loop")
+            << option << Place::LinkLoop << plain
+            << QStringLiteral("its symbolic links lead on and on, or in a circle (Too many "
+                              "levels of symbolic links)");
+    }
+}
+
+void tst_CalcCli::filesAtHostilePaths()
+{
+    QFETCH(QString, option);
+    QFETCH(Place, place);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    if (place == Place::ForeignFile && !asRoot())
+        QSKIP("handing a file to another user takes root");
+    const bool chart = option == QLatin1String("--plot");
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The path as given (relative to the run's folder), and where the content lands.
+    QString path = chart ? QStringLiteral("out.svg") : QStringLiteral("out.cir");
+    QString target = dir.filePath(path);
+    int fifo = -1;
+    const auto writeOld = [&](mode_t mode) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(kOld), kOld.size());
+        file.close();
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode), 0);
+    };
+    const QByteArray name = QFile::encodeName(dir.filePath(path));
+    switch (place) {
+    case Place::SymlinkToFile:
+        target = dir.filePath(QStringLiteral("real"));
+        writeOld(0600);
+        QCOMPARE(::symlink("real", name.constData()), 0);
+        break;
+    case Place::FifoWithReader:
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        fifo = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(fifo >= 0);
+        break;
+    case Place::NullDevice:
+        if (asRoot()) {
+            if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("no device node can be made here");
+        } else if (chart) {
+            target = QStringLiteral("/dev/null");
+            QCOMPARE(::symlink("/dev/null", name.constData()), 0);
+        } else {
+            target = path = QStringLiteral("/dev/null");
+        }
+        break;
+    case Place::ReadOnlyFile:
+        writeOld(0444);
+        break;
+    case Place::ForeignFile:
+        writeOld(0604);
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        break;
+    case Place::MissingFolder:
+        path = QStringLiteral("nope/") + path;
+        target = dir.filePath(path);
+        break;
+    case Place::Folder:
+        QVERIFY(QDir(dir.path()).mkdir(path));
+        break;
+    case Place::LinkLoop:
+        QCOMPARE(::symlink("other", name.constData()), 0);
+        QCOMPARE(
+            ::symlink(name.constData(), QFile::encodeName(dir.filePath("other")).constData()), 0);
+        break;
+    }
+    const QStringList before = entriesOf(dir.path());
+    const QString given = QDir::isAbsolutePath(path) ? path : dir.filePath(path);
+    const struct stat givenBefore = statusOf(given);
+    const struct stat targetBefore = statusOf(target, true);
+    const QString link = QFile::symLinkTarget(given);
+
+    QByteArray fifoRead;
+    const Run run = calcIn(dir.path(), arguments + QStringList { option, path }, fifo, &fifoRead);
+    if (fifo >= 0)
+        ::close(fifo);
+
+    // Nothing of the writer's is left, and what the path names keeps its kind.
+    QCOMPARE(entriesOf(dir.path()), before);
+    const struct stat givenAfter = statusOf(given);
+    QCOMPARE(givenAfter.st_mode & S_IFMT, givenBefore.st_mode & S_IFMT);
+    QCOMPARE(QFile::symLinkTarget(given), link);
+    const struct stat targetAfter = statusOf(target, true);
+    if (place == Place::NullDevice)
+        QVERIFY(S_ISCHR(targetAfter.st_mode));
+    QVERIFY2(S_ISCHR(statusOf(QStringLiteral("/dev/null")).st_mode), "/dev/null was replaced");
+
+    if (!reason.isEmpty()) {
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QString::fromUtf8(run.err),
+            QStringLiteral("tamberlo-calc: %1: cannot write '%2': %3\n").arg(option, path, reason));
+        QCOMPARE(targetAfter.st_mode, targetBefore.st_mode);
+        if (S_ISREG(targetBefore.st_mode))
+            QCOMPARE(contentOf(target), kOld);
+        else if (place != Place::Folder)
+            QVERIFY(!QFileInfo::exists(target));
+        if (place == Place::Folder)
+            QVERIFY(QDir(given).isEmpty());
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("chip "), run.out.constData());
+    QCOMPARE(run.err.isEmpty(), arguments == QStringList({ "--freq", "100k", "--duty", "50" }));
+    if (place == Place::NullDevice)
+        return;
+    const QByteArray content = place == Place::FifoWithReader ? fifoRead : contentOf(target);
+    const QByteArray start = chart ? QByteArray("<?xml") : QByteArray("* Tamberlo: the UC3842/43");
+    QVERIFY2(content.startsWith(start), content.left(80).constData());
+    QVERIFY(content.endsWith(chart ? "</svg>\n" : ".end\n"));
+    if (place == Place::FifoWithReader)
+        return;
+    QVERIFY(S_ISREG(targetAfter.st_mode));
+    QCOMPARE(targetAfter.st_mode & 07777, targetBefore.st_mode & 07777);
+    QCOMPARE(targetAfter.st_uid, targetBefore.st_uid);
+    QCOMPARE(targetAfter.st_gid, targetBefore.st_gid);
+}
+
+// The netlist of --spice is of the parts the run is about: the design's exact ones, the best
+// standard pair (not the last one listed), or the parts given, with the discharge current the
+// figures use. The parts as docs/model.md and the recorded outputs give them.
+void tst_CalcCli::netlistOfTheParts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("family");
+    QTest::addColumn<double>("rtOhm");
+    QTest::addColumn<double>("ctFarad");
+    QTest::addColumn<double>("currentA");
+    QTest::addColumn<QByteArray>("partLines"); // RT, CT and the discharge sink in SPICE's words
+
+    QTest::newRow("design: the exact parts")
+        << QStringList { "--freq", "100k", "--duty", "50" } << int(tamberlo::Family::UC3842)
+        << 722.8915662650602 << 12.655285544553756e-9 << 8.3e-3
+        << QByteArray("RT ref ct 722.8915662650602\nCT ct 0 12.655285544553756n IC=1.2\n"
+                      "Rsink ref sink 1k\nSsink sink 0 ct 0 HYST OFF\n"
+                      ".model HYST SW(Ron=1 Roff=1T Vt=2 Vh=0.8)\n"
+                      "Bsink ct 0 I=8.3m*u(2.5-V(sink))\n");
+    QTest::newRow("design with --series E24 --top 3: the best pair, 680 ohm and 13 nF")
+        << QStringList { "--freq", "100k", "--duty", "50", "--series", "E24", "--top", "3" }
+        << int(tamberlo::Family::UC3842) << 680.0 << 13e-9 << 8.3e-3
+        << QByteArray("RT ref ct 680\nCT ct 0 13n IC=1.2\n");
+    QTest::newRow("parts given on a 3845, its 10 mA")
+        << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2" }
+        << int(tamberlo::Family::UC3844) << 4700.0 << 2.2e-9 << 10e-3
+        << QByteArray("RT ref ct 4.7k\nCT ct 0 2.2n IC=1.2\n");
+    QTest::newRow("parts given with a discharge current of their own")
+        << QStringList { "--rt", "10k", "--ct", "3n3", "--discharge-current", "9m" }
+        << int(tamberlo::Family::UC3842) << 10e3 << 3.3e-9 << 9e-3
+        << QByteArray("RT ref ct 10k\nCT ct 0 3.3n IC=1.2\n");
+}
+
+void tst_CalcCli::netlistOfTheParts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, family);
+    QFETCH(double, rtOhm);
+    QFETCH(double, ctFarad);
+    QFETCH(double, currentA);
+    QFETCH(QByteArray, partLines);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = calcIn(dir.path(), arguments + QStringList { "--spice", "osc.cir" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entriesOf(dir.path()), QStringList { QStringLiteral("osc.cir") });
+    const QByteArray netlist = contentOf(dir.filePath(QStringLiteral("osc.cir")));
+    QVERIFY2(netlist.contains(partLines), netlist.constData());
+    const bool halved = family == int(tamberlo::Family::UC3844);
+    const QByteArray period = halved ? "(2*(cycle_end-charge_start))" : "(cycle_end-charge_start)";
+    QVERIFY(netlist.contains(".meas tran frequency PARAM={1/" + period + "}\n"));
+    QVERIFY(
+        netlist.contains(".meas tran duty PARAM={100*(charge_end-charge_start)/" + period + "}\n"));
+    const std::optional<std::string> expected
+        = tamberlo::cli::spiceNetlist(tamberlo::Family(family), rtOhm, ctFarad, currentA);
+    QVERIFY(expected);
+    QCOMPARE(netlist, QByteArray::fromStdString(*expected));
 }
 
 QTEST_GUILESS_MAIN(tst_CalcCli)

@@ -372,6 +372,7 @@ void tst_CliRequest::usageLinesNameTheOptions()
 #else
     QVERIFY(!named("--plot"));
 #endif
+    QCOMPARE(usage.count(QLatin1String("[--spice FILE]")), 2);
     for (const char *absent : { "--help", "--version", "-h", "-v" })
         QVERIFY2(!named(absent), absent);
     const QStringList lines = usage.split(QLatin1Char('\n'));

@@ -4,6 +4,7 @@
 // file is replaced whole with its mode and owner, and a failure leaves everything as it was,
 // with no file of the writer's behind.
 #include "core/filewriter.h"
+#include "filestatus.h"
 
 #include <QtTest>
 
@@ -22,6 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using filetest::asRoot;
+using filetest::contentOf;
+using filetest::statusOf;
 using tamberlo::WriteFault;
 using tamberlo::writeFileAtomically;
 
@@ -54,17 +58,6 @@ const QByteArray kNew = "<svg>the new chart</svg>\n";
 constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
 
-bool asRoot()
-{
-    return geteuid() == 0;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 void writeOld(const QString &path, mode_t mode)
 {
     QFile file(path);
@@ -72,15 +65,6 @@ void writeOld(const QString &path, mode_t mode)
     QCOMPARE(file.write(kOld), kOld.size());
     file.close();
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
-}
-
-struct stat statusOf(const QString &path, bool followLinks = false)
-{
-    struct stat status { };
-    const QByteArray name = QFile::encodeName(path);
-    if ((followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
-        status.st_mode = 0; // nothing there
-    return status;
 }
 
 // The names in a folder that the writer may have left: its temporary files.

@@ -1478,7 +1478,7 @@ void tst_Plot::commandWithUnwritablePath()
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(run.err.startsWith("tamberlo-calc: --plot: cannot write"));
-    QVERIFY(run.out.contains("722.9"));
+    QCOMPARE(run.out, QByteArray()); // no table where the chart it asks for is missing
     if (folderAtPath)
         QVERIFY(QDir(target).isEmpty());
     else

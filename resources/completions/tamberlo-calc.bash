@@ -14,7 +14,7 @@ _tamberlo_calc() {
     local chips='3842/43 3844/45 UC1842 UC1843 UC1844 UC1845 UC2842 UC2843 UC2844 UC2845
         UC3842 UC3843 UC3844 UC3845'
     local options='--chip --freq --duty --rt --ct --series --top --rt-tolerance
-        --ct-tolerance --discharge-current --plot --json --help --help-all --version'
+        --ct-tolerance --discharge-current --plot --spice --json --help --help-all --version'
     COMPREPLY=()
     case $prev in
     --chip)
@@ -31,6 +31,12 @@ _tamberlo_calc() {
         mapfile -t COMPREPLY < <(compgen -f -X '!*.[sS][vV][gG]' -- "$cur"
             compgen -f -X '!*.[pP][nN][gG]' -- "$cur"
             compgen -d -- "$cur")
+        return
+        ;;
+    --spice)
+        # A netlist: any file name.
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
         ;;
     --freq | --duty | --rt | --ct | --top | --rt-tolerance | --ct-tolerance | --discharge-current)

@@ -23,7 +23,7 @@ struct Output {
     std::string standardOutput; // table or JSON, UTF-8, '\n' line ends
     std::string standardError; // at most warnings + one error line
     // Where a design was evaluated: what main() draws the chart from where --plot asks for
-    // one, after run().
+    // one, and writes the netlist from for --spice, after run().
     std::optional<Answer> answer;
 };
 

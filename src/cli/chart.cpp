@@ -52,7 +52,7 @@ std::optional<std::string> writeRequestedChart(const Request &request, const Des
     const std::string &path = *request.plotPath;
     if (const std::optional<std::string> error
         = plot::writeChart(chartData(request, result), QString::fromStdString(path)))
-        return "--plot: cannot write " + quoted(path) + ": " + escapedText(*error);
+        return "--plot: cannot write " + quoted(path) + ": " + escapedWhole(*error);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // and inverse (what given parts make the oscillator do), with standard part values.
 #include "cli/calc.h"
 #include "cli/output.h"
+#include "cli/spice.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #ifdef TAMBERLO_PLOT
@@ -64,30 +67,34 @@ int main(int argc, char *argv[])
 #endif
     const tamberlo::cli::Output output = tamberlo::cli::run(QCoreApplication::arguments());
 
-    // The chart first, so that its one error line comes last on stderr.
-    std::string chartError;
+    // The files first: where one cannot be written, its one error line is all the run
+    // prints, and no table or warning suggests that the run did its job.
+    if (output.answer) {
+        const tamberlo::cli::Answer &answer = *output.answer;
+        std::optional<std::string> fileError;
 #ifdef TAMBERLO_PLOT
-    if (output.answer)
-        if (const auto error
-            = tamberlo::cli::writeRequestedChart(output.answer->request, output.answer->result))
-            chartError = tamberlo::cli::errorLine(*error);
+        fileError = tamberlo::cli::writeRequestedChart(answer.request, answer.result);
 #endif
+        if (!fileError)
+            fileError = tamberlo::cli::writeRequestedNetlist(answer.request, answer.result);
+        if (fileError) {
+            const std::string line = tamberlo::cli::errorLine(*fileError);
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            return tamberlo::cli::kExitWriteFailed;
+        }
+    }
 
     std::fwrite(output.standardOutput.data(), 1, output.standardOutput.size(), stdout);
     std::fwrite(output.standardError.data(), 1, output.standardError.size(), stderr);
-    std::fwrite(chartError.data(), 1, chartError.size(), stderr);
 
     // A full disk or a closed pipe must not pass for success.
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
-        if (chartError.empty()) {
-            const std::string line
-                = tamberlo::cli::errorLine(std::string("cannot write the output: ")
-                    + (error != 0 ? std::strerror(error) : "write error"));
-            std::fwrite(line.data(), 1, line.size(), stderr);
-        }
+        const std::string line = tamberlo::cli::errorLine(std::string("cannot write the output: ")
+            + (error != 0 ? std::strerror(error) : "write error"));
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return tamberlo::cli::kExitWriteFailed;
     }
-    return chartError.empty() ? output.exitCode : tamberlo::cli::kExitWriteFailed;
+    return output.exitCode;
 }

@@ -78,6 +78,11 @@ void setPlotPath(Request &request, const Value &value)
     request.plotPath = value.text;
 }
 
+void setSpicePath(Request &request, const Value &value)
+{
+    request.spicePath = value.text;
+}
+
 std::vector<Option> table()
 {
     const Rule tolerance { Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0,
@@ -142,6 +147,10 @@ std::vector<Option> table()
             "Also draw the design on a chart of frequency and duty cycle against RT, into "
             "FILE: .svg or .png.",
             ValueKind::ChartFile, Role::Setting, kChartShown, nullptr, std::nullopt, setPlotPath },
+        { nullptr, "spice", "FILE",
+            "Also write the oscillator of the parts (the best pair with --series) as a SPICE "
+            "netlist into FILE.",
+            ValueKind::File, Role::Setting, Shown::InUsage, nullptr, std::nullopt, setSpicePath },
     };
 }
 

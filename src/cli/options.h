@@ -31,6 +31,7 @@ enum class ValueKind {
     Number, // a quantity in the rule's unit within its range
     Current, // a current, or the range IMIN:IMAX, within the rule's range
     ChartFile, // a file name that ends in .svg or .png
+    File, // any file name
 };
 
 // What an option does, and with which requests.
@@ -81,7 +82,7 @@ struct Value {
     int count = 0;
     double number = 0.0;
     std::optional<CurrentRange> currentRange; // Current: where a range IMIN:IMAX was given
-    std::string text; // ChartFile
+    std::string text; // ChartFile, File
 };
 
 struct Option {

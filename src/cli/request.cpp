@@ -160,6 +160,9 @@ std::optional<Failure> readValue(
 #else
         return Failure { kExitUsage, name + ": not available in this build" };
 #endif
+    case ValueKind::File:
+        value.text = text;
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -25,6 +25,7 @@ struct Request {
     DesignRequest design; // --series sets the series of RT and of CT alike
     bool json = false;
     std::optional<std::string> plotPath; // also draw the chart, .svg or .png
+    std::optional<std::string> spicePath; // also write the parts' SPICE netlist
 };
 
 // Options to a validated request, or the one mistake found first.

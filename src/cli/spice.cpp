@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/spice.h"
 
+#include "cli/text.h"
+#include "core/filewriter.h"
 #include "core/timing.h"
+
+#include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -138,6 +143,29 @@ std::optional<std::string> spiceNetlist(
     netlist += ".meas tran duty PARAM={100*(charge_end-charge_start)/" + period + "}\n";
     netlist += ".end\n";
     return netlist;
+}
+
+std::optional<std::string> writeRequestedNetlist(const Request &request, const DesignResult &result)
+{
+    if (!request.spicePath)
+        return std::nullopt;
+    const std::string &path = *request.spicePath;
+    const bool standard = !result.standard.empty();
+    const double rtOhm = standard ? result.standard.front().pair.rtOhm : result.rtOhm;
+    const double ctFarad = standard ? result.standard.front().pair.ctFarad : result.ctFarad;
+    const std::optional<std::string> netlist
+        = spiceNetlist(result.family, rtOhm, ctFarad, result.dischargeCurrentA);
+    if (!netlist)
+        return "--spice: cannot write " + cli::quoted(path) + ": the parts cannot oscillate";
+#ifdef _WIN32
+    const std::string name = path; // UTF-8, the writer's encoding there
+#else
+    const std::string name = QFile::encodeName(QString::fromStdString(path)).toStdString();
+#endif
+    if (const std::optional<WriteFailure> failure = writeFileAtomically(name, *netlist))
+        return "--spice: cannot write " + cli::quoted(path) + ": "
+            + escapedWhole(writeFailureText(*failure));
+    return std::nullopt;
 }
 
 } // namespace tamberlo::cli

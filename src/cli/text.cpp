@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <optional>
 
 namespace tamberlo::cli {
@@ -63,14 +64,13 @@ std::string hexEscape(char letter, unsigned value, int digits)
     return text;
 }
 
-} // namespace
-
-std::string escapedText(std::string_view text)
+// Control characters shown escaped; cut with "…" after `most` characters.
+std::string escaped(std::string_view text, std::size_t most)
 {
     std::string out;
     std::size_t shown = 0; // characters written
     for (std::size_t i = 0; i < text.size();) {
-        if (shown >= kEchoedCharacters) {
+        if (shown >= most) {
             out += "\xE2\x80\xA6"; // …
             break;
         }
@@ -96,6 +96,18 @@ std::string escapedText(std::string_view text)
         i += length;
     }
     return out;
+}
+
+} // namespace
+
+std::string escapedText(std::string_view text)
+{
+    return escaped(text, kEchoedCharacters);
+}
+
+std::string escapedWhole(std::string_view text)
+{
+    return escaped(text, std::numeric_limits<std::size_t>::max());
 }
 
 std::string quoted(std::string_view text)

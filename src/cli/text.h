@@ -13,6 +13,9 @@ namespace tamberlo::cli {
 // User text for a message, safe to echo on one line: control characters shown escaped
 // ("\n", "\x1B", "\u0085"), cut after about 60 characters with "…".
 std::string escapedText(std::string_view text);
+// The same, never cut: for words of the program's or the system's that echo nothing a user
+// typed, such as why a file could not be written.
+std::string escapedWhole(std::string_view text);
 // The same between single quotes.
 std::string quoted(std::string_view text);
 

@@ -49,4 +49,8 @@ struct WriteFailure {
 // Nothing, or why not.
 std::optional<WriteFailure> writeFileAtomically(const std::string &path, std::string_view content);
 
+// Why, in words for a message, on one line: what failed and what the system said, "its
+// folder does not exist (No such file or directory)".
+std::string writeFailureText(const WriteFailure &failure);
+
 } // namespace tamberlo

@@ -118,7 +118,8 @@ void drawChart(QPainter &painter, const ChartData &data);
 // Needs a QGuiApplication (any platform, offscreen included) for its fonts.
 QByteArray renderChart(const ChartData &data, ChartFormat format);
 
-// Renders the chart in the format its name asks for and replaces the file at once, or
+// Renders the chart in the format its name asks for and writes it as writeFileAtomically()
+// does (a file replaced at once, a link's target, a FIFO or a device written through), or
 // leaves whatever was there untouched and returns one line saying why.
 std::optional<std::string> writeChart(const ChartData &data, const QString &path);
 

@@ -2,14 +2,15 @@
 // A chart as the bytes of a file, and the file written.
 #include "plot/chart.h"
 
+#include "core/filewriter.h"
 #include "plot/paint.h"
 #include "plot/style.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace tamberlo::plot {
@@ -70,9 +71,14 @@ std::optional<std::string> writeChart(const ChartData &data, const QString &path
     if (!format)
         return std::string("the chart's file name must end in .svg or .png");
     const QByteArray bytes = renderChart(data, *format);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString().toStdString();
+#ifdef Q_OS_WIN
+    const QByteArray name = path.toUtf8(); // the writer's encoding there
+#else
+    const QByteArray name = QFile::encodeName(path);
+#endif
+    if (const std::optional<WriteFailure> failure = writeFileAtomically(
+            name.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+        return writeFailureText(*failure);
     return std::nullopt;
 }
 

@@ -26,7 +26,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 using tamberlo::fuzz::escaped;
 
@@ -225,12 +228,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         "a design's answer comes with its request and result", detail);
 
     const tamberlo::cli::Output again = tamberlo::cli::run(arguments);
-    const auto plotPath = [](const tamberlo::cli::Output &o) {
-        return o.answer ? o.answer->request.plotPath : std::nullopt;
+    const auto paths = [](const tamberlo::cli::Output &o) {
+        using Path = std::optional<std::string>;
+        return o.answer ? std::pair(o.answer->request.plotPath, o.answer->request.spicePath)
+                        : std::pair(Path(), Path());
     };
     TAMBERLO_FUZZ_CHECK(again.exitCode == output.exitCode
             && again.standardOutput == output.standardOutput
-            && again.standardError == output.standardError && plotPath(again) == plotPath(output),
+            && again.standardError == output.standardError && paths(again) == paths(output),
         "the same arguments give the same output", detail);
     return 0;
 }
