@@ -144,8 +144,10 @@ inline QString sheetViolation(const DesignSheet *sheet, const WindowState &windo
         return QStringLiteral("the sheet shows figures where the window shows no number");
     const double rt = read(figure(model, QStringLiteral("Exact RT")), Unit::Ohm);
     const double ct = read(figure(model, QStringLiteral("Exact CT")), Unit::Farad);
-    // With the family's nominal current the sheet's parts are the window's, in more digits.
-    const bool nominal = !model.request().dischargeCurrentA;
+    // With the family's nominal current the sheet's parts are the window's, in more digits; a
+    // range that leaves it out gives them for the range's middle.
+    const bool nominal
+        = !model.request().dischargeCurrentA && !rangeExcludesFamilyCurrent(model.request());
     if (nominal
         && (!(std::abs(rt / 1000.0 - window.rtKiloOhm) <= 0.05 + 1e-9 * window.rtKiloOhm)
             || !(std::abs(ct * 1e9 - window.ctNanoFarad) <= 0.005 + 1e-3 * window.ctNanoFarad)))

@@ -197,7 +197,8 @@ void tst_CalcCli::exitStatus_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("errStart");
-    QTest::newRow("a design: 0") << QStringList { "--freq", "100k", "--duty", "50" } << 0
+    // Parts inside their recommended ranges, 7.063 kOhm and 2.461 nF: no warning.
+    QTest::newRow("a design: 0") << QStringList { "--freq", "100k", "--duty", "95" } << 0
                                  << QByteArray();
     QTest::newRow("parts that stall: 1")
         << QStringList { "--rt", "100", "--ct", "1n" } << 1
@@ -253,20 +254,22 @@ void tst_CalcCli::unwritableOutput()
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full here");
+    // A design without warnings, so that the error is the only line.
     const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
-                             QStringLiteral("--duty"), QStringLiteral("50") },
+                             QStringLiteral("--duty"), QStringLiteral("95") },
         {}, QStringLiteral("/dev/full"));
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.startsWith("tamberlo-calc: cannot write the output"), run.err.constData());
 }
 
-// A closed stdout must not pass for success: exit 3 and one line.
+// A closed stdout must not pass for success: exit 3 and one line (of a design without
+// warnings).
 void tst_CalcCli::closedOutput()
 {
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("exec 1>&-; exec \"$0\" --freq 100k --duty 50"),
+        { QStringLiteral("-c"), QStringLiteral("exec 1>&-; exec \"$0\" --freq 100k --duty 95"),
             QStringLiteral(TAMBERLO_CALC) });
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.exitStatus(), QProcess::NormalExit);

@@ -75,7 +75,15 @@ void tst_CliOutput::referenceDesigns()
         QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
         return;
     }
-    QCOMPARE(run.err, QByteArray());
+    // No warning but of the parts outside the recommended 5 kOhm to 100 kOhm and 1 nF to
+    // 100 nF, and the 3844/45's parts for a 3842/43 design below 5 kOhm.
+    const int outside = int(d.rtKiloOhm < 5.0 || d.rtKiloOhm > 100.0)
+        + int(d.ctNanoFarad < 1.0 || d.ctNanoFarad > 100.0);
+    QCOMPARE(int(run.err.count(" lies below the recommended ")
+                 + run.err.count(" lies above the recommended ")),
+        outside);
+    const int warnings = int(run.err.count('\n'));
+    QCOMPARE(warnings, outside + int(run.err.count("warning: a 3844/45 makes ")));
     QCOMPARE(rowValue(run.out, QStringLiteral("chip")), QString::fromLatin1(d.chipName));
     QCOMPARE(rowValue(run.out, QStringLiteral("RT")), QString::fromUtf8(d.cliRt));
     QCOMPARE(rowValue(run.out, QStringLiteral("CT")), QString::fromUtf8(d.cliCt));
@@ -88,7 +96,7 @@ void tst_CliOutput::referenceDesigns()
     const double ct = json.value(QStringLiteral("ct_farad")).toDouble();
     QVERIFY2(close(rt, d.rtKiloOhm * 1e3, 1e-9), qPrintable(shortest(rt)));
     QVERIFY2(close(ct, d.ctNanoFarad * 1e-9, 1e-9), qPrintable(shortest(ct)));
-    QCOMPARE(json.value(QStringLiteral("warnings")).toArray(), QJsonArray());
+    QCOMPARE(json.value(QStringLiteral("warnings")).toArray().size(), warnings);
 }
 
 // The worked example to the last bit, as text: RT 722.8915662650602 ohm and CT
@@ -111,7 +119,9 @@ void tst_CliOutput::workedExampleJsonIsTheModelsDoubles()
     QCOMPARE(out,
         QByteArray("{\"chip\":\"3842/43\",\"ct_farad\":1.2655285544553756e-08,\"duty_percent\":50,"
                    "\"frequency_hz\":100000,\"oscillator_hz\":100000,"
-                   "\"rt_ohm\":722.8915662650602,\"warnings\":[]}\n"));
+                   "\"rt_ohm\":722.8915662650602,\"warnings\":[\"RT 722.9 \xCE\xA9 lies below "
+                   "the recommended 5 k\xCE\xA9: below it the frequency drifts with temperature, "
+                   "part tolerances and process\"]}\n"));
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(json.value(QStringLiteral("rt_ohm")).toDouble(), 722.8915662650602);
     QCOMPARE(json.value(QStringLiteral("ct_farad")).toDouble(), 1.2655285544553756e-08);
@@ -133,7 +143,13 @@ void tst_CliOutput::table()
         = calc({ QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
             QStringLiteral("50"), QStringLiteral("--series"), QStringLiteral("E24") });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err),
+        QString::fromUtf8("tamberlo-calc: warning: RT 722.9 \u03A9 lies below the recommended "
+                          "5 k\u03A9: below it the frequency drifts with temperature, part "
+                          "tolerances and process\n"
+                          "tamberlo-calc: warning: E24 RT 680.0 \u03A9 lies below the recommended "
+                          "5 k\u03A9: below it the frequency drifts with temperature, part "
+                          "tolerances and process\n"));
     QCOMPARE(QString::fromUtf8(run.out),
         QString::fromUtf8("chip            3842/43\n"
                           "frequency       100.0 kHz\n"
@@ -288,7 +304,9 @@ void tst_CliOutput::jsonKeysOfPairsAndWorstCase()
     QCOMPARE(worst.value(QStringLiteral("rt_ohm")), standard.value(QStringLiteral("rt_ohm")));
     QCOMPARE(worst.value(QStringLiteral("ct_farad")), standard.value(QStringLiteral("ct_farad")));
     QVERIFY(json.value(QStringLiteral("stall_margin_percent")).isDouble());
-    QCOMPARE(json.value(QStringLiteral("warnings")).toArray().size(), 0);
+    // RT 722.9 ohm and the E96 pair's 715 ohm lie below 5 kOhm, and 1 % of RT with the
+    // current's spread takes the duty cycle above 50 %.
+    QCOMPARE(json.value(QStringLiteral("warnings")).toArray().size(), 3);
 }
 
 void tst_CliOutput::tableListsRankedPairs()
@@ -298,7 +316,9 @@ void tst_CliOutput::tableListsRankedPairs()
         QStringLiteral("E12"), QStringLiteral("--top"), QStringLiteral("3"),
         QStringLiteral("--rt-tolerance"), QStringLiteral("1") });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    // Only that RT 3.537 kOhm and the E12 pair's 3.3 kOhm lie below 5 kOhm.
+    QCOMPARE(run.err.count("tamberlo-calc: warning: "), 2);
+    QCOMPARE(run.err.count(" lies below the recommended 5 k"), 2);
     const QString header = rowValue(run.out, QStringLiteral("E12 pairs"));
     QCOMPARE(header.simplified(), QStringLiteral("RT CT frequency error duty error stall margin"));
     for (const char *rank : { "1", "2", "3" }) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's verdicts as tamberlo-calc words them, in this process: parts that cannot
 // oscillate and corners of the tolerances that stall, exit status 1 with one line; warnings
-// of a stall margin too small or a frequency above the family's, exit status 0 with the
-// answer, on stderr and in the JSON.
+// of a stall margin too small, a frequency above the family's, parts outside the recommended
+// ranges, a worst-case duty cycle above Dmax, a range of currents without the family's, and
+// the hints, exit status 0 with the answer, on stderr and in the JSON.
 #include "calc_run.h"
 
 #include <QJsonArray>
@@ -27,7 +28,36 @@ private slots:
     void noFeasiblePairExitsOne();
     void stallMarginWarning_data();
     void stallMarginWarning();
+    void warningsInWords_data();
+    void warningsInWords();
+    void noWarningInsideEveryRange();
 };
+
+namespace {
+
+// The warnings of a run on stderr, without the program's prefix.
+QStringList warningLines(const Run &run)
+{
+    QStringList lines;
+    const QString prefix = QStringLiteral("tamberlo-calc: warning: ");
+    for (const QString &line : QString::fromUtf8(run.err).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            lines << line.mid(prefix.size());
+    }
+    return lines;
+}
+
+QStringList jsonWarnings(const Run &run)
+{
+    QStringList texts;
+    const QJsonArray warnings
+        = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("warnings")).toArray();
+    for (const QJsonValue &warning : warnings)
+        texts << warning.toString();
+    return texts;
+}
+
+} // namespace
 
 void tst_CliVerdicts::init()
 {
@@ -36,17 +66,21 @@ void tst_CliVerdicts::init()
 }
 
 // At 2 % the 3842/43's RT lies 4.5e-10 ohm above the stall resistance: the four digits
-// printed, 457.8 ohm, would not oscillate, and the tool says so.
+// printed, 457.8 ohm, would not oscillate, and the tool says so first; no part can be built
+// that close either, and RT 457.8 ohm and CT 799.3 pF lie below their recommended ranges.
 void tst_CliVerdicts::nearStallWarns()
 {
     const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
         QStringLiteral("--duty"), QStringLiteral("2"), QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(run.err.count('\n'), 4);
     QVERIFY2(run.err.startsWith("tamberlo-calc: warning: RT as printed"), run.err.constData());
-    const QJsonArray warnings
-        = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("warnings")).toArray();
-    QCOMPARE(warnings.size(), 1);
+    const QStringList lines = warningLines(run);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[1].contains(QLatin1String("too close to the stall to build")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("RT 457.8 \u03A9 lies below the recommended")));
+    QVERIFY(lines[3].startsWith(QLatin1String("CT 799.3 pF lies below the recommended")));
+    QCOMPARE(jsonWarnings(run), lines);
 }
 
 void tst_CliVerdicts::beyondFamilyLimitsWarns()
@@ -54,12 +88,18 @@ void tst_CliVerdicts::beyondFamilyLimitsWarns()
     const Run run = calc({ QStringLiteral("--rt"), QStringLiteral("1k"), QStringLiteral("--ct"),
         QStringLiteral("100p"), QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
+    // 1 kOhm and 100 pF lie below the recommended ranges as well.
     QCOMPARE(run.err,
         QByteArray("tamberlo-calc: warning: the frequency 11.75 MHz is above 500 kHz, the most "
-                   "for 3842/43\n"));
+                   "for 3842/43\n"
+                   "tamberlo-calc: warning: RT 1.000 k\xCE\xA9 lies below the recommended "
+                   "5 k\xCE\xA9: below it the frequency drifts with temperature, part tolerances "
+                   "and process\n"
+                   "tamberlo-calc: warning: CT 100.0 pF lies below the recommended 1 nF: below "
+                   "it the frequency drifts with temperature, part tolerances and process\n"));
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     const QJsonArray warnings = json.value(QStringLiteral("warnings")).toArray();
-    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.size(), 3);
     QVERIFY(warnings.at(0).toString().contains(QLatin1String("above 500 kHz")));
     QVERIFY(json.value(QStringLiteral("frequency_hz")).toDouble() > 11.7e6);
 }
@@ -121,10 +161,12 @@ void tst_CliVerdicts::boxCrossingTheStallExitsOne_data()
         << QStringList { "--rt", "470", "--ct", "10n", "--rt-tolerance", "5" }
         << "RT 470.0 \u03A9 less 5 %, 446.5 \u03A9, with 8.3 mA discharge current is at or below "
            "457.8 \u03A9";
-    // The E24 pair 680 ohm less 50 % is 340 ohm; at 10 mA it stalls at 380 ohm.
+    // 10 to 20 mA leaves out 8.3 mA: the pairs are those of its middle, 15 mA, at which 50 %
+    // takes k·RT = 6.0 V, 400 ohm. The E24 pair 390 ohm less 50 % is 195 ohm; at 10 mA it
+    // stalls at 380 ohm.
     QTest::newRow("E24 pair of 100 kHz 50 %, RT 50 %, 10 to 20 mA") << QStringList { "--freq",
         "100k", "--duty", "50", "--series", "E24", "--rt-tolerance", "50", "--discharge-current",
-        "10m:20m" } << "RT 680.0 \u03A9 less 50 %, 340.0 \u03A9, with 10 mA discharge current";
+        "10m:20m" } << "RT 390.0 \u03A9 less 50 %, 195.0 \u03A9, with 10 mA discharge current";
 }
 
 void tst_CliVerdicts::boxCrossingTheStallExitsOne()
@@ -173,10 +215,106 @@ void tst_CliVerdicts::stallMarginWarning()
     QFETCH(int, warnings);
     const Run run = calc(arguments + QStringList { QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(int(run.err.count("tamberlo-calc: warning: ")), warnings);
-    QCOMPARE(int(run.err.count("above the stall resistance")), warnings);
-    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
-    QCOMPARE(json.value(QStringLiteral("warnings")).toArray().size(), warnings);
+    // Beside the warnings of RTs below the recommended 5 kOhm.
+    const QStringList stall
+        = warningLines(run).filter(QStringLiteral("above the stall resistance"));
+    QCOMPARE(int(stall.size()), warnings);
+    QCOMPARE(int(jsonWarnings(run).filter(QStringLiteral("above the stall resistance")).size()),
+        warnings);
+}
+
+// Each warning in the tool's words, on stderr and alike in the JSON, where the answer comes
+// with exit status 0. The figures are the worked examples' (docs/model.md, the README).
+void tst_CliVerdicts::warningsInWords_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    const QString drifts
+        = QStringLiteral(" it the frequency drifts with temperature, part tolerances and process");
+    QTest::newRow("exact RT below 5 kOhm") << QStringList { "--freq", "100k", "--duty",
+        "50" } << "RT 722.9 \u03A9 lies below the recommended 5 k\u03A9: below" + drifts;
+    QTest::newRow("E96 pair's RT below 5 kOhm")
+        << QStringList { "--freq", "100k", "--duty", "50", "--series", "E96" }
+        << "E96 RT 715.0 \u03A9 lies below the recommended 5 k\u03A9: below" + drifts;
+    QTest::newRow("given RT above 100 kOhm") << QStringList { "--rt", "200k", "--ct",
+        "1n" } << "RT 200.0 k\u03A9 lies above the recommended 100 k\u03A9: above" + drifts;
+    QTest::newRow("exact CT above 100 nF at 1 kHz") << QStringList { "--freq", "1k", "--duty",
+        "50" } << "CT 1.266 \u00B5F lies above the recommended 100 nF: above" + drifts;
+    QTest::newRow("exact CT below 1 nF at 100 kHz 99 %") << QStringList { "--freq", "100k",
+        "--duty", "99" } << "CT 513.4 pF lies below the recommended 1 nF: below" + drifts;
+    QTest::newRow("E6 pair's CT above 100 nF at 1 kHz")
+        << QStringList { "--freq", "1k", "--duty", "50", "--series", "E6" }
+        << "E6 CT 1.500 \u00B5F lies above the recommended 100 nF: above" + drifts;
+    QTest::newRow("3843 at 45 %: the 3844/45's parts")
+        << QStringList { "--chip", "3843", "--freq", "100k", "--duty", "45" }
+        << "a 3844/45 makes 100 kHz at 45 % with RT 2.936 k\u03A9 and CT 2.805 nF";
+    QTest::newRow("worst-case duty above 80 %")
+        << QStringList { "--chip", "3843", "--freq", "100k", "--duty", "80", "--series", "E96",
+               "--rt-tolerance", "1", "--ct-tolerance", "10", "--discharge-current", "7.8m:8.8m" }
+        << "at worst the duty cycle reaches 80.96 %, above the 80 % asked for";
+    QTest::newRow("worst-case duty of the exact parts, RT 1 %")
+        << QStringList { "--freq", "100k", "--duty", "50", "--rt-tolerance", "1" }
+        << "at worst the duty cycle reaches 50.52 %, above the 50 % asked for";
+    QTest::newRow("3844 with the datasheets' 7.8 to 8.8 mA")
+        << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "40", "--discharge-current",
+               "7.8m:8.8m" }
+        << "--discharge-current leaves out the 3844/45's nominal 10 mA: the nominal figures "
+           "take the range's middle, 8.3 mA";
+    QTest::newRow("3842 parts with 9 to 12 mA")
+        << QStringList { "--rt", "10k", "--ct", "1n", "--discharge-current", "9m:12m" }
+        << "--discharge-current leaves out the 3842/43's nominal 8.3 mA: the nominal figures "
+           "take the range's middle, 10.5 mA";
+    QTest::newRow("65 Hz") << QStringList { "--freq", "65", "--duty", "50" }
+                           << "65 Hz: for 65 kHz write 65k";
+    QTest::newRow("65 Hz written 6.5e1")
+        << QStringList { "--freq", "6.5e1", "--duty", "50" } << "65 Hz: for 65 kHz write 65k";
+    QTest::newRow("2.5 Hz") << QStringList { "--freq", "2.5", "--duty", "30" }
+                            << "2.5 Hz: for 2.5 kHz write 2.5k";
+    QTest::newRow("250 Hz on the 3844, its top in kHz") << QStringList { "--chip", "3844", "--freq",
+        "250", "--duty", "40" } << "250 Hz: for 250 kHz write 250k";
+}
+
+void tst_CliVerdicts::warningsInWords()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    const Run table = calc(arguments);
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY2(warningLines(table).contains(line), table.err.constData());
+    const Run json = calc(arguments + QStringList { QStringLiteral("--json") });
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(jsonWarnings(json), warningLines(table));
+}
+
+// Near the stall the words say the parts cannot be built; at 95 % everything lies inside its
+// range (7.063 kOhm, 2.461 nF) and nothing is said; a frequency whose kilohertz the family
+// cannot make gets no hint.
+void tst_CliVerdicts::noWarningInsideEveryRange()
+{
+    const Run near
+        = calc({ QStringLiteral("--chip"), QStringLiteral("3844"), QStringLiteral("--freq"),
+            QStringLiteral("100k"), QStringLiteral("--duty"), QStringLiteral("1") });
+    QCOMPARE(near.exitCode, 0);
+    const QStringList build = warningLines(near).filter(QStringLiteral("to build"));
+    QCOMPARE(build.size(), 1);
+    QVERIFY2(
+        build[0].startsWith(QStringLiteral("RT 380.0 \u03A9 lies only ")), qPrintable(build[0]));
+    QVERIFY2(build[0].endsWith(QStringLiteral(" above the stall resistance 380.0 \u03A9: too close "
+                                              "to the stall to build, as its figures need more "
+                                              "than 7 significant digits, which no part can be "
+                                              "bought or trimmed to")),
+        qPrintable(build[0]));
+
+    const Run inside
+        = calc({ QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
+            QStringLiteral("95"), QStringLiteral("--series"), QStringLiteral("E96") });
+    QCOMPARE(inside.exitCode, 0);
+    QCOMPARE(inside.err, QByteArray());
+
+    const Run noHint = calc({ QStringLiteral("--freq"), QStringLiteral("700"),
+        QStringLiteral("--duty"), QStringLiteral("95") });
+    QCOMPARE(noHint.exitCode, 0);
+    QVERIFY2(!noHint.err.contains(" write "), noHint.err.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_CliVerdicts)

@@ -2,7 +2,9 @@
 // The figures of a design evaluation held against the oscillator worked out afresh from its
 // circuit (tests/oracle): the times of a cycle, the digits each printed figure needs, the
 // discharge current inside a given range, the recommended ranges and the 3844/45 parts for a
-// 3842/43 design.
+// 3842/43 design; and the warnings on them: parts too close to the stall to build, parts
+// outside the recommended ranges, a worst-case duty cycle above Dmax, a range of currents
+// without the family's, and a frequency that lacks its "k".
 #include "core/design.h"
 #include "core/quantity.h"
 #include "oracle/oscillator.h"
@@ -12,10 +14,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace tamberlo;
 using oracle::close;
 
+Q_DECLARE_METATYPE(tamberlo::DesignMode)
 Q_DECLARE_METATYPE(tamberlo::ESeries)
 Q_DECLARE_METATYPE(tamberlo::Family)
 Q_DECLARE_METATYPE(tamberlo::RangeSide)
@@ -88,6 +92,21 @@ void addDesignColumns()
     QTest::addColumn<double>("dutyPercent");
 }
 
+// The warnings of one finding, in order.
+std::vector<Verdict> warningsOf(const DesignResult &result, Finding finding)
+{
+    std::vector<Verdict> found;
+    for (const Verdict &v : result.warnings)
+        if (v.finding == finding)
+            found.push_back(v);
+    return found;
+}
+
+double familyCurrentA(Family family)
+{
+    return family == Family::UC3842 ? oracle::kNominalCurrent3842 : oracle::kNominalCurrent3844;
+}
+
 } // namespace
 
 class tst_Design : public QObject {
@@ -110,6 +129,14 @@ private slots:
     void recommendedRanges();
     void partsOn3844_data();
     void partsOn3844();
+    void recommendedRangeWarnings_data();
+    void recommendedRangeWarnings();
+    void worstCaseDutyAboveDmax_data();
+    void worstCaseDutyAboveDmax();
+    void nominalFiguresTakeTheCurrentInsideTheRange_data();
+    void nominalFiguresTakeTheCurrentInsideTheRange();
+    void frequencyWithoutPrefix_data();
+    void frequencyWithoutPrefix();
 };
 
 void tst_Design::timesOfTheExactParts_data()
@@ -221,6 +248,8 @@ void tst_Design::digitsReturnThePrintedFigures()
     if (d.ct > kMinFigureDigits)
         QVERIFY(!returns(d.rt, d.ct - 1));
     QCOMPARE(tamberlo::buildable(d), buildable);
+    // Which the warnings say.
+    QCOMPARE(warningsOf(result, Finding::TooCloseToStallToBuild).empty(), buildable);
 }
 
 void tst_Design::partsTooCloseToTheStallToBuild_data()
@@ -244,6 +273,13 @@ void tst_Design::partsTooCloseToTheStallToBuild()
     // Even the most digits print what the design needs, and seven do not.
     QVERIFY(!printedPartsReturn(family, result.dischargeCurrentA, result.rtOhm, result.ctFarad,
         frequencyHz, dutyPercent, kMaxBuildableDigits, kMaxBuildableDigits, result.digits.duty));
+    // A warning says so, in place of the smaller one of a margin too small.
+    const std::vector<Verdict> build = warningsOf(result, Finding::TooCloseToStallToBuild);
+    QCOMPARE(int(build.size()), 1);
+    QCOMPARE(build[0].subject, Subject::Design);
+    QVERIFY(close(build[0].stallOhm, oracle::stallResistanceOhm(familyCurrentA(family)), 1e-15));
+    QVERIFY(build[0].marginPercent < 1e-5); // within 1e-7 of the stall resistance
+    QVERIFY(warningsOf(result, Finding::NearStall).empty());
 }
 
 void tst_Design::dutyPrintsBelowTheMaximum_data()
@@ -360,14 +396,23 @@ void tst_Design::partsOn3844_data()
 {
     addDesignColumns();
     QTest::addColumn<bool>("offered");
-    QTest::newRow("3842 100k 45%: RT below 5k") << Family::UC3842 << 100e3 << 45.0 << true;
-    QTest::newRow("3842 250k 10%, the 3844's top frequency")
-        << Family::UC3842 << 250e3 << 10.0 << true;
-    QTest::newRow("3842 100k 50%: the 3844 cannot") << Family::UC3842 << 100e3 << 50.0 << false;
+    QTest::addColumn<bool>("hinted"); // the warning that offers them: where the RT is larger
+    QTest::newRow("3842 100k 45%: RT below 5k") << Family::UC3842 << 100e3 << 45.0 << true << true;
+    // 459.2 ohm at 8.3 mA, 400.3 ohm at 10 mA.
+    QTest::newRow("3842 250k 10%, the 3844's top frequency, its RT smaller")
+        << Family::UC3842 << 250e3 << 10.0 << true << false;
+    QTest::newRow("3842 100k 2%: near the stall, 380 ohm against 457.8")
+        << Family::UC3842 << 100e3 << 2.0 << true << false;
+    QTest::newRow("3842 20k 30%: 1.6 kOhm against 537 ohm")
+        << Family::UC3842 << 20e3 << 30.0 << true << true;
+    QTest::newRow("3842 100k 50%: the 3844 cannot")
+        << Family::UC3842 << 100e3 << 50.0 << false << false;
     QTest::newRow("3842 300k 45%: above the 3844's 250k")
-        << Family::UC3842 << 300e3 << 45.0 << false;
-    QTest::newRow("3842 100k 95%: RT above 5k") << Family::UC3842 << 100e3 << 95.0 << false;
-    QTest::newRow("3844 100k 45%: already a 3844") << Family::UC3844 << 100e3 << 45.0 << false;
+        << Family::UC3842 << 300e3 << 45.0 << false << false;
+    QTest::newRow("3842 100k 95%: RT above 5k")
+        << Family::UC3842 << 100e3 << 95.0 << false << false;
+    QTest::newRow("3844 100k 45%: already a 3844")
+        << Family::UC3844 << 100e3 << 45.0 << false << false;
 }
 
 // A 3842/43 design whose RT lies below the recommended 5 kΩ carries the 3844/45 parts for the
@@ -378,9 +423,12 @@ void tst_Design::partsOn3844()
     QFETCH(double, frequencyHz);
     QFETCH(double, dutyPercent);
     QFETCH(bool, offered);
+    QFETCH(bool, hinted);
     const DesignResult result = evaluateDesign(forward(family, frequencyHz, dutyPercent));
     QVERIFY(!result.failure);
     QCOMPARE(bool(result.uc3844Parts), offered);
+    const std::vector<Verdict> hints = warningsOf(result, Finding::PartsOn3844);
+    QCOMPARE(hints.size(), std::size_t(hinted ? 1 : 0));
     if (!offered)
         return;
     const oracle::Parts expected
@@ -389,6 +437,316 @@ void tst_Design::partsOn3844()
         oracle::digits(result.uc3844Parts->rtOhm));
     QVERIFY2(close(result.uc3844Parts->ctFarad, expected.ctFarad, 1e-9),
         oracle::digits(result.uc3844Parts->ctFarad));
+    const oracle::Parts own
+        = oracle::design(frequencyHz, dutyPercent, false, oracle::kNominalCurrent3842);
+    QCOMPARE(expected.rtOhm > own.rtOhm, hinted);
+    if (!hinted)
+        return;
+    const Verdict &hint = hints.front();
+    QCOMPARE(hint.frequencyHz, frequencyHz);
+    QCOMPARE(hint.dutyPercent, dutyPercent);
+    QVERIFY2(close(hint.rtOhm, expected.rtOhm, 1e-9), oracle::digits(hint.rtOhm));
+    QVERIFY2(close(hint.ctFarad, expected.ctFarad, 1e-9), oracle::digits(hint.ctFarad));
+}
+
+void tst_Design::recommendedRangeWarnings_data()
+{
+    QTest::addColumn<DesignMode>("mode");
+    addDesignColumns(); // Forward
+    QTest::addColumn<double>("rtOhm"); // Parts: the given ones
+    QTest::addColumn<double>("ctFarad");
+    QTest::addColumn<QString>("rtSeries"); // Forward: empty without pairs
+    QTest::addColumn<QString>("ctSeries");
+    QTest::addColumn<double>("pairRtOhm"); // the best pair, where there is one
+    QTest::addColumn<double>("pairCtFarad");
+    // "design RT below": the warnings, in order, by subject, part and side.
+    QTest::addColumn<QStringList>("expected");
+    const auto design = [](const char *name, double f, double d, const QStringList &expected) {
+        QTest::newRow(name) << DesignMode::Forward << Family::UC3842 << f << d << 0.0 << 0.0
+                            << QString() << QString() << 0.0 << 0.0 << expected;
+    };
+    const auto pairs
+        = [](const char *name, double f, double d, const char *rtSeries, const char *ctSeries,
+              double pairRt, double pairCt, const QStringList &expected) {
+              QTest::newRow(name) << DesignMode::Forward << Family::UC3842 << f << d << 0.0 << 0.0
+                                  << QString::fromLatin1(rtSeries) << QString::fromLatin1(ctSeries)
+                                  << pairRt << pairCt << expected;
+          };
+    const auto given
+        = [](const char *name, Family family, double rt, double ct, const QStringList &expected) {
+              QTest::newRow(name) << DesignMode::Parts << family << 0.0 << 0.0 << rt << ct
+                                  << QString() << QString() << 0.0 << 0.0 << expected;
+          };
+    design("3842 100k 50%: 722.9 ohm below 5k", 100e3, 50.0, { "design RT below" });
+    design("3842 100k 95%: 7.063k and 2.461n inside", 100e3, 95.0, {});
+    design("3842 1k 50%: 1.266 uF above 100n", 1e3, 50.0, { "design RT below", "design CT above" });
+    design("3842 100k 99%: 513.4 pF below 1n", 100e3, 99.0, { "design CT below" });
+    pairs("3842 100k 50% E96: the pair's 715 ohm as well", 100e3, 50.0, "E96", "E96", 715.0,
+        12.7e-9, { "design RT below", "pair RT below" });
+    pairs("3842 1k 50% E6: 680 ohm and 1.5 uF", 1e3, 50.0, "E6", "E6", 680.0, 1.5e-6,
+        { "design RT below", "design CT above", "pair RT below", "pair CT above" });
+    pairs("3842 100k 99% E96 and E12: the E12 CT below 1n", 100e3, 99.0, "E96", "E12", 34.8e3,
+        560e-12, { "design CT below", "pair CT below" });
+    given("parts 200k 1n: RT above 100k", Family::UC3842, 200e3, 1e-9, { "design RT above" });
+    given("parts 10k 3.3n, the datasheets' test point", Family::UC3844, 10e3, 3.3e-9, {});
+    given("parts at the bounds, 5k and 100n", Family::UC3842, 5e3, 100e-9, {});
+    given("parts 4.99k 100.1n: just outside", Family::UC3844, 4.99e3, 100.1e-9,
+        { "design RT below", "design CT above" });
+}
+
+// Each part outside the recommended RT 5 kOhm to 100 kOhm or CT 1 nF to 100 nF has its
+// warning: the design's (exact or given) and the best pair's, with the part's value, its
+// series and the bound it lies beyond.
+void tst_Design::recommendedRangeWarnings()
+{
+    QFETCH(DesignMode, mode);
+    QFETCH(Family, family);
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    QFETCH(double, rtOhm);
+    QFETCH(double, ctFarad);
+    QFETCH(QString, rtSeries);
+    QFETCH(QString, ctSeries);
+    QFETCH(double, pairRtOhm);
+    QFETCH(double, pairCtFarad);
+    QFETCH(QStringList, expected);
+    DesignRequest request = forward(family, frequencyHz, dutyPercent);
+    request.mode = mode;
+    request.rtOhm = rtOhm;
+    request.ctFarad = ctFarad;
+    if (!rtSeries.isEmpty()) {
+        request.rtSeries = parseSeries(rtSeries.toStdString());
+        request.ctSeries = parseSeries(ctSeries.toStdString());
+    }
+    const DesignResult result = evaluateDesign(request);
+    QVERIFY(!result.failure);
+    // The design's parts, as the oracle has them.
+    oracle::Parts own { rtOhm, ctFarad };
+    if (mode == DesignMode::Forward)
+        own = oracle::design(
+            frequencyHz, dutyPercent, oracle::halvedOutput(family), familyCurrentA(family));
+
+    QStringList found;
+    for (const Verdict &v : result.warnings) {
+        const bool rt = v.finding == Finding::RtOutsideRecommendedRange;
+        if (!rt && v.finding != Finding::CtOutsideRecommendedRange)
+            continue;
+        const bool pair = v.subject == Subject::BestPair;
+        const double value = rt ? v.rtOhm : v.ctFarad;
+        const double low = rt ? 5e3 : 1e-9;
+        const double high = rt ? 100e3 : 100e-9;
+        const bool below = value < low;
+        QVERIFY(below || value > high);
+        QCOMPARE(v.limit, below ? low : high);
+        const double part = pair ? (rt ? pairRtOhm : pairCtFarad) : (rt ? own.rtOhm : own.ctFarad);
+        QVERIFY2(close(value, part, 1e-9), oracle::digits(value));
+        const QString series = rt ? rtSeries : ctSeries;
+        QCOMPARE(v.series.has_value(), pair);
+        if (pair)
+            QCOMPARE(QString::fromLatin1(seriesName(*v.series)), series);
+        found << QStringLiteral("%1 %2 %3")
+                     .arg(pair ? QStringLiteral("pair") : QStringLiteral("design"),
+                         rt ? QStringLiteral("RT") : QStringLiteral("CT"),
+                         below ? QStringLiteral("below") : QStringLiteral("above"));
+    }
+    QCOMPARE(found, expected);
+}
+
+void tst_Design::worstCaseDutyAboveDmax_data()
+{
+    addDesignColumns();
+    QTest::addColumn<QString>("series"); // empty: the exact parts are built
+    QTest::addColumn<double>("rtTolerancePercent");
+    QTest::addColumn<double>("ctTolerancePercent");
+    QTest::addColumn<double>("lowA"); // 0: no range
+    QTest::addColumn<double>("highA");
+    QTest::addColumn<double>("nominalA"); // the current of the nominal figures
+    QTest::addColumn<double>("builtRtOhm"); // the pair's; 0: the exact RT, from the oracle
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("3843 100k 80% E96 1.74k, RT 1 %, CT 10 %, 7.8 to 8.8 mA")
+        << Family::UC3842 << 100e3 << 80.0 << "E96" << 1.0 << 10.0 << 7.8e-3 << 8.8e-3 << 8.3e-3
+        << 1740.0 << true;
+    QTest::newRow("3842 100k 50% exact parts, RT 1 %")
+        << Family::UC3842 << 100e3 << 50.0 << "" << 1.0 << 0.0 << 0.0 << 0.0 << 8.3e-3 << 0.0
+        << true;
+    QTest::newRow("3842 100k 50% exact parts, CT 5 % alone: on Dmax")
+        << Family::UC3842 << 100e3 << 50.0 << "" << 0.0 << 5.0 << 0.0 << 0.0 << 8.3e-3 << 0.0
+        << false;
+    QTest::newRow("3842 100k 50% exact parts, 7.8 to 8.3 mA: the nominal at the top")
+        << Family::UC3842 << 100e3 << 50.0 << "" << 0.0 << 0.0 << 7.8e-3 << 8.3e-3 << 8.3e-3 << 0.0
+        << false;
+    // 715 ohm + 1 % is 722.15 ohm, still below the exact 722.9 ohm; + 2 % is not.
+    QTest::newRow("3842 100k 50% E96 715 ohm, RT 1 %")
+        << Family::UC3842 << 100e3 << 50.0 << "E96" << 1.0 << 0.0 << 0.0 << 0.0 << 8.3e-3 << 715.0
+        << false;
+    QTest::newRow("3842 100k 50% E96 715 ohm, RT 2 %")
+        << Family::UC3842 << 100e3 << 50.0 << "E96" << 2.0 << 0.0 << 0.0 << 0.0 << 8.3e-3 << 715.0
+        << true;
+    QTest::newRow("3844 100k 40% exact parts at 8.3 mA, 7.8 to 8.8 mA")
+        << Family::UC3844 << 100e3 << 40.0 << "" << 0.0 << 0.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << 0.0
+        << true;
+}
+
+// The worst case's highest duty cycle, at the highest RT and current, against the Dmax asked
+// for: where it prints above it, a warning gives it.
+void tst_Design::worstCaseDutyAboveDmax()
+{
+    QFETCH(Family, family);
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    QFETCH(QString, series);
+    QFETCH(double, rtTolerancePercent);
+    QFETCH(double, ctTolerancePercent);
+    QFETCH(double, lowA);
+    QFETCH(double, highA);
+    QFETCH(double, nominalA);
+    QFETCH(double, builtRtOhm);
+    QFETCH(bool, warns);
+    DesignRequest request = forward(family, frequencyHz, dutyPercent);
+    if (!series.isEmpty())
+        request.rtSeries = request.ctSeries = parseSeries(series.toStdString());
+    if (rtTolerancePercent > 0.0)
+        request.rtTolerancePercent = rtTolerancePercent;
+    if (ctTolerancePercent > 0.0)
+        request.ctTolerancePercent = ctTolerancePercent;
+    if (lowA > 0.0)
+        request.dischargeCurrentRange = CurrentRange { lowA, highA };
+    const DesignResult result = evaluateDesign(request);
+    QVERIFY(!result.failure);
+    QVERIFY(result.worstCase);
+    const bool halved = oracle::halvedOutput(family);
+    const double rt = builtRtOhm > 0.0
+        ? builtRtOhm
+        : oracle::design(frequencyHz, dutyPercent, halved, nominalA).rtOhm;
+    const double highest = oracle::operatingPoint(
+        rt * (1.0 + rtTolerancePercent / 100.0), 1e-9, halved, lowA > 0.0 ? highA : nominalA)
+                               .dutyPercent;
+    QVERIFY2(close(result.worstCase->range.dutyPercentMax, highest, 1e-9),
+        oracle::digits(result.worstCase->range.dutyPercentMax));
+    const std::vector<Verdict> found = warningsOf(result, Finding::WorstCaseAboveMaximumDuty);
+    QCOMPARE(found.size(), std::size_t(warns ? 1 : 0));
+    if (!warns) {
+        // At most on Dmax, to within rounding.
+        QVERIFY2(highest <= dutyPercent * (1.0 + 1e-9), oracle::digits(highest));
+        return;
+    }
+    QVERIFY2(highest > dutyPercent + 0.005, oracle::digits(highest));
+    QVERIFY2(close(found[0].dutyPercent, highest, 1e-9), oracle::digits(found[0].dutyPercent));
+    QCOMPARE(found[0].limit, dutyPercent);
+    QCOMPARE(found[0].subject, series.isEmpty() ? Subject::Design : Subject::BestPair);
+}
+
+void tst_Design::nominalFiguresTakeTheCurrentInsideTheRange_data()
+{
+    addDesignColumns();
+    QTest::addColumn<double>("lowA");
+    QTest::addColumn<double>("highA");
+    QTest::addColumn<double>("expectedA");
+    QTest::addColumn<bool>("warns");
+    QTest::addColumn<double>("uc3844A"); // the 3844/45's parts' current; 0: none offered
+    QTest::newRow("3844 100k 40%, 7.8 to 8.8 mA: its middle, 8.3 mA")
+        << Family::UC3844 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << true << 0.0;
+    QTest::newRow("3842 100k 40%, 7.8 to 8.8 mA holds 8.3 mA; the 3844 takes its middle")
+        << Family::UC3842 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false << 8.3e-3;
+    QTest::newRow("3842 100k 40%, 9 to 12 mA: its middle, 10.5 mA; the 3844 its 10 mA")
+        << Family::UC3842 << 100e3 << 40.0 << 9e-3 << 12e-3 << 10.5e-3 << true << 10e-3;
+    QTest::newRow("3844 50k 30%, 9 to 11 mA holds 10 mA")
+        << Family::UC3844 << 50e3 << 30.0 << 9e-3 << 11e-3 << 10e-3 << false << 0.0;
+    QTest::newRow("3844 200k 45%, 12 to 20 mA: its middle, 16 mA")
+        << Family::UC3844 << 200e3 << 45.0 << 12e-3 << 20e-3 << 16e-3 << true << 0.0;
+}
+
+// With a range of currents the nominal figures all take the one current inside it: the exact
+// parts, the stall, the pairs and the 3844/45's parts; the worst case spans the nominal
+// figures; and a warning names both currents where the family's lies outside.
+void tst_Design::nominalFiguresTakeTheCurrentInsideTheRange()
+{
+    QFETCH(Family, family);
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    QFETCH(double, lowA);
+    QFETCH(double, highA);
+    QFETCH(double, expectedA);
+    QFETCH(bool, warns);
+    QFETCH(double, uc3844A);
+    DesignRequest request = forward(family, frequencyHz, dutyPercent);
+    request.dischargeCurrentRange = CurrentRange { lowA, highA };
+    request.rtSeries = request.ctSeries = ESeries::E96;
+    request.pairCount = 3;
+    const DesignResult result = evaluateDesign(request);
+    QVERIFY(!result.failure);
+    const bool halved = oracle::halvedOutput(family);
+    QVERIFY(close(result.dischargeCurrentA, expectedA, 1e-15));
+    const oracle::Parts parts = oracle::design(frequencyHz, dutyPercent, halved, expectedA);
+    QVERIFY2(close(result.rtOhm, parts.rtOhm, 1e-9), oracle::digits(result.rtOhm));
+    QVERIFY2(close(result.ctFarad, parts.ctFarad, 1e-9), oracle::digits(result.ctFarad));
+    QVERIFY(close(result.stallOhm, oracle::stallResistanceOhm(expectedA), 1e-15));
+    QCOMPARE(int(result.standard.size()), 3);
+    for (const RankedPair &ranked : result.standard) {
+        const oracle::Point point
+            = oracle::operatingPoint(ranked.pair.rtOhm, ranked.pair.ctFarad, halved, expectedA);
+        QVERIFY(close(ranked.pair.frequencyHz, point.frequencyHz, 1e-9));
+        QVERIFY(close(ranked.pair.dutyPercent, point.dutyPercent, 1e-9));
+        QVERIFY(ranked.pair.dutyPercent <= dutyPercent);
+    }
+    // The best pair's nominal figures lie inside its worst case over the range.
+    QVERIFY(result.worstCase);
+    const WorstCase &worst = result.worstCase->range;
+    const StandardPair &best = result.standard.front().pair;
+    QVERIFY(best.frequencyHz >= worst.frequencyHzMin && best.frequencyHz <= worst.frequencyHzMax);
+    QVERIFY(best.dutyPercent >= worst.dutyPercentMin && best.dutyPercent <= worst.dutyPercentMax);
+
+    QCOMPARE(bool(result.uc3844Parts), uc3844A > 0.0);
+    if (result.uc3844Parts) {
+        const oracle::Parts expected = oracle::design(frequencyHz, dutyPercent, true, uc3844A);
+        QVERIFY2(close(result.uc3844Parts->rtOhm, expected.rtOhm, 1e-9),
+            oracle::digits(result.uc3844Parts->rtOhm));
+    }
+
+    const std::vector<Verdict> found = warningsOf(result, Finding::FamilyCurrentOutsideRange);
+    QCOMPARE(found.size(), std::size_t(warns ? 1 : 0));
+    if (warns) {
+        QVERIFY(close(found[0].currentA, expectedA, 1e-15));
+        QCOMPARE(found[0].familyCurrentA, familyCurrentA(family));
+    }
+}
+
+void tst_Design::frequencyWithoutPrefix_data()
+{
+    addDesignColumns();
+    QTest::addColumn<bool>("hinted");
+    QTest::newRow("3842 65 Hz") << Family::UC3842 << 65.0 << 50.0 << true;
+    QTest::newRow("3842 1 Hz, the lowest") << Family::UC3842 << 1.0 << 50.0 << true;
+    QTest::newRow("3842 500 Hz: 500 kHz is its top") << Family::UC3842 << 500.0 << 50.0 << true;
+    QTest::newRow("3842 501 Hz: 501 kHz it cannot") << Family::UC3842 << 501.0 << 50.0 << false;
+    QTest::newRow("3842 999.9 Hz") << Family::UC3842 << 999.9 << 50.0 << false;
+    QTest::newRow("3842 1 kHz") << Family::UC3842 << 1e3 << 50.0 << false;
+    QTest::newRow("3844 250 Hz: 250 kHz is its top") << Family::UC3844 << 250.0 << 40.0 << true;
+    QTest::newRow("3844 300 Hz: 300 kHz it cannot") << Family::UC3844 << 300.0 << 40.0 << false;
+}
+
+// A forward frequency below 1 kHz whose kilohertz the family could make: the hint gives the
+// frequency asked for.
+void tst_Design::frequencyWithoutPrefix()
+{
+    QFETCH(Family, family);
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    QFETCH(bool, hinted);
+    const DesignResult result = evaluateDesign(forward(family, frequencyHz, dutyPercent));
+    QVERIFY(!result.failure);
+    const std::vector<Verdict> found = warningsOf(result, Finding::FrequencyWithoutPrefix);
+    QCOMPARE(found.size(), std::size_t(hinted ? 1 : 0));
+    if (hinted)
+        QCOMPARE(found[0].frequencyHz, frequencyHz);
+
+    // Given parts that run that slowly were meant to.
+    DesignRequest parts;
+    parts.mode = DesignMode::Parts;
+    parts.family = family;
+    parts.rtOhm = result.rtOhm;
+    parts.ctFarad = result.ctFarad;
+    QVERIFY(warningsOf(evaluateDesign(parts), Finding::FrequencyWithoutPrefix).empty());
 }
 
 QTEST_APPLESS_MAIN(tst_Design)

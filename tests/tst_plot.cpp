@@ -266,6 +266,10 @@ ChartData chartOfJson(const QJsonObject &json, bool fromParts, double rtToleranc
             worst.value(QStringLiteral("duty_percent_min")).toDouble(),
             worst.value(QStringLiteral("duty_percent_max")).toDouble() };
     }
+    // The recommended RTs are shaded, and the warnings stand below the panels as notes.
+    data.recommendedRt = ChartData::OhmRange { 5e3, 100e3 };
+    for (const QJsonValue warning : json.value(QStringLiteral("warnings")).toArray())
+        data.notes.push_back(warning.toString().toStdString());
     return data;
 }
 
@@ -1474,7 +1478,8 @@ void tst_Plot::commandWithUnwritablePath()
     if (folderAtPath)
         QVERIFY(QDir().mkpath(target));
 
-    const Run run = calc({ "--freq", "100k", "--duty", "50", "--plot", target });
+    // A design without warnings (7.063 kOhm, 2.461 nF), so that the error is the only line.
+    const Run run = calc({ "--freq", "100k", "--duty", "95", "--plot", target });
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(run.err.startsWith("tamberlo-calc: --plot: cannot write"));

@@ -5,6 +5,10 @@
 #include "reference_designs.h"
 #include "sheetfigures.h"
 
+#ifdef TAMBERLO_PLOT
+#include "gui/sheetchart.h"
+#endif
+
 #include <QtTest>
 
 #include <algorithm>
@@ -31,6 +35,7 @@ private slots:
     void warningsInWords();
     void selectionStaysWhileThePairsDo();
     void copiedTexts();
+    void chartOfTheSheet();
 };
 
 void tst_SheetModel::init()
@@ -317,6 +322,26 @@ void tst_SheetModel::warningsInWords_data()
         << 0 << 0.0 << 0.0 << "600"
         << "1n"
         << "The frequency 1.188 MHz is above 500 kHz, the most for the 3842/43.";
+    QTest::newRow("the design's RT below 5 kOhm")
+        << 0 << 100.0 << 50.0 << QString() << QString()
+        << "The design's RT, 722.9 \u03A9, lies below the recommended 5 k\u03A9: below it the "
+           "frequency drifts with temperature, part tolerances and process.";
+    QTest::newRow("the best pair's RT below 5 kOhm")
+        << 0 << 100.0 << 50.0 << QString() << QString()
+        << "The RT of pair 1, 715.0 \u03A9, lies below the recommended 5 k\u03A9: below it the "
+           "frequency drifts with temperature, part tolerances and process.";
+    QTest::newRow("given CT below 1 nF")
+        << 1 << 0.0 << 0.0 << "10k"
+        << "820p"
+        << "CT, 820.0 pF, lies below the recommended 1 nF: below it the frequency drifts with "
+           "temperature, part tolerances and process.";
+    QTest::newRow("3843 at 45 %: the 3844/45's parts")
+        << 0 << 100.0 << 45.0 << QString() << QString()
+        << "A 3844/45 makes 100 kHz at 45 % with RT 2.936 k\u03A9 and CT 2.805 nF.";
+    // The best pair's RT, 1 % up, with the nominal current.
+    QTest::newRow("the best pair's worst-case duty above 40 %")
+        << 0 << 100.0 << 40.0 << QString() << QString()
+        << "At worst the duty cycle reaches 40.05 %, above the Dmax of 40 % asked for.";
 }
 
 void tst_SheetModel::warningsInWords()
@@ -383,6 +408,39 @@ void tst_SheetModel::copiedTexts()
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(lines[i], model.pairRows()[std::size_t(i - 1)].join(QLatin1Char('\t')));
     QVERIFY(lines[4].isEmpty());
+}
+
+// The sheet's chart names both series, shades the recommended RTs and carries the sheet's
+// messages as its notes: those of the selected pair where another one is.
+void tst_SheetModel::chartOfTheSheet()
+{
+#ifdef TAMBERLO_PLOT
+    SheetModel model = evaluated(0, 100, 50);
+    QVERIFY(model.hasFigures());
+    const auto notesOf = [](const SheetModel &m) {
+        std::vector<std::string> texts;
+        for (const Message &message : m.messages())
+            texts.push_back(message.text.toStdString());
+        return texts;
+    };
+    tamberlo::plot::ChartData chart = chartData(model);
+    QCOMPARE(chart.seriesName, std::string("E96"));
+    QCOMPARE(chart.ctSeriesName, std::string("E12"));
+    QVERIFY(chart.recommendedRt);
+    QCOMPARE(chart.recommendedRt->lowOhm, 5e3);
+    QCOMPARE(chart.recommendedRt->highOhm, 100e3);
+    QVERIFY(!chart.notes.empty()); // 722.9 ohm lies below 5 kOhm
+    QCOMPARE(chart.notes, notesOf(model));
+    model.selectPair(2);
+    chart = chartData(model);
+    QCOMPARE(chart.notes, notesOf(model));
+    QVERIFY(std::any_of(chart.notes.begin(), chart.notes.end(),
+        [](const std::string &note) { return note.find("The RT of pair 3, ") == 0; }));
+    QVERIFY(chart.worstCase);
+    QCOMPARE(chart.worstCase->rtMinOhm, model.selectedWorstCase()->rtOhm * 0.99);
+#else
+    QSKIP("built without the chart module");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_SheetModel)

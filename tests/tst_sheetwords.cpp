@@ -148,6 +148,94 @@ const std::vector<Worded> &wordedFindings()
                 }),
             DesignMode::Parts,
             "The frequency 1.200 MHz is above 250 kHz, the most for the 3844/45." },
+        { "a range of currents without the family's",
+            verdictOf(Finding::FamilyCurrentOutsideRange, Subject::Design, Family::UC3844,
+                [](Verdict &v) {
+                    v.currentA = 0.0083;
+                    v.familyCurrentA = 0.01;
+                }),
+            DesignMode::Forward,
+            "The range of discharge currents leaves out the 3844/45's nominal 10 mA: the figures "
+            "take its middle, 8.3 mA." },
+        { "a frequency without its prefix",
+            verdictOf(Finding::FrequencyWithoutPrefix, Subject::Design, Family::UC3842,
+                [](Verdict &v) { v.frequencyHz = 65.0; }),
+            DesignMode::Forward,
+            "At 65.00 Hz the switching frequency is unusually low: 65 kHz may have been meant." },
+        { "design too close to the stall to build",
+            verdictOf(Finding::TooCloseToStallToBuild, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.rtOhm = 3.8 / 0.0083;
+                    v.marginPercent = 9.856e-11;
+                    v.stallOhm = 3.8 / 0.0083;
+                }),
+            DesignMode::Forward,
+            "The design's RT, 457.8 \u03A9, lies only 9.856e-11 % above the stall resistance "
+            "457.8 \u03A9: too close to the stall to build, as its figures need more than 7 "
+            "significant digits, which no part can be bought or trimmed to." },
+        { "design's RT below the recommended",
+            verdictOf(Finding::RtOutsideRecommendedRange, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.rtOhm = 722.8915662650602;
+                    v.limit = 5e3;
+                }),
+            DesignMode::Forward,
+            "The design's RT, 722.9 \u03A9, lies below the recommended 5 k\u03A9: below it the "
+            "frequency drifts with temperature, part tolerances and process." },
+        { "given RT above the recommended",
+            verdictOf(Finding::RtOutsideRecommendedRange, Subject::Design, Family::UC3844,
+                [](Verdict &v) {
+                    v.rtOhm = 200e3;
+                    v.limit = 100e3;
+                }),
+            DesignMode::Parts,
+            "RT, 200.0 k\u03A9, lies above the recommended 100 k\u03A9: above it the frequency "
+            "drifts with temperature, part tolerances and process." },
+        { "best pair's CT below the recommended",
+            verdictOf(Finding::CtOutsideRecommendedRange, Subject::BestPair, Family::UC3842,
+                [](Verdict &v) {
+                    v.series = ESeries::E12;
+                    v.ctFarad = 820e-12;
+                    v.limit = 1e-9;
+                }),
+            DesignMode::Forward,
+            "The CT of pair 1, 820.0 pF, lies below the recommended 1 nF: below it the frequency "
+            "drifts with temperature, part tolerances and process." },
+        { "design's CT above the recommended",
+            verdictOf(Finding::CtOutsideRecommendedRange, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.ctFarad = 12.655285544553756e-6;
+                    v.limit = 100e-9;
+                }),
+            DesignMode::Forward,
+            "The design's CT, 12.66 \u00B5F, lies above the recommended 100 nF: above it the "
+            "frequency drifts with temperature, part tolerances and process." },
+        { "the 3844/45's parts",
+            verdictOf(Finding::PartsOn3844, Subject::Design, Family::UC3842,
+                [](Verdict &v) {
+                    v.frequencyHz = 100e3;
+                    v.dutyPercent = 45.0;
+                    v.rtOhm = 2936.2;
+                    v.ctFarad = 2.8049e-9;
+                }),
+            DesignMode::Forward,
+            "A 3844/45 makes 100 kHz at 45 % with RT 2.936 k\u03A9 and CT 2.805 nF." },
+        { "worst-case duty above Dmax",
+            verdictOf(Finding::WorstCaseAboveMaximumDuty, Subject::BestPair, Family::UC3842,
+                [](Verdict &v) {
+                    v.dutyPercent = 80.9615;
+                    v.limit = 80.0;
+                }),
+            DesignMode::Forward,
+            "At worst the duty cycle reaches 80.96 %, above the Dmax of 80 % asked for." },
+        { "worst-case duty just below the 3844/45's 50 %",
+            verdictOf(Finding::WorstCaseAboveMaximumDuty, Subject::BestPair, Family::UC3844,
+                [](Verdict &v) {
+                    v.dutyPercent = 49.99962;
+                    v.limit = 49.99;
+                }),
+            DesignMode::Forward,
+            "At worst the duty cycle reaches 49.9996 %, above the Dmax of 49.99 % asked for." },
     };
     return table;
 }
@@ -167,7 +255,9 @@ void tst_SheetWords::everyFindingInWords()
     const Worded &w = wordedFindings()[std::size_t(index)];
     const VerdictVoice voice { w.mode,
         w.mode == DesignMode::Parts ? QStringLiteral("RT") : QStringLiteral("The design's RT"),
-        QStringLiteral("The RT of pair 1"), ESeries::E12 };
+        QStringLiteral("The RT of pair 1"), ESeries::E12,
+        w.mode == DesignMode::Parts ? QStringLiteral("CT") : QStringLiteral("The design's CT"),
+        QStringLiteral("The CT of pair 1") };
     QCOMPARE(verdictText(w.verdict, voice), QString::fromUtf8(w.sentence));
 }
 

@@ -7,6 +7,8 @@
 #include "core/timing.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace tamberlo::cli {
 
@@ -47,11 +49,15 @@ std::string stallText(const Verdict &v)
         + familyName(v.family) + " cannot discharge CT";
 }
 
+// "RT" or "E96 RT", "CT" or "E12 CT": the part a verdict speaks of.
+std::string partName(const char *part, const std::optional<ESeries> &series)
+{
+    return series ? std::string(seriesName(*series)) + " " + part : std::string(part);
+}
+
 std::string nearStallText(const Verdict &v)
 {
-    const std::string what
-        = v.series ? std::string(seriesName(*v.series)) + " RT" : std::string("RT");
-    std::string line = what + " " + ohms(v.rtOhm) + " lies only "
+    std::string line = partName("RT", v.series) + " " + ohms(v.rtOhm) + " lies only "
         + formatEngineering(v.marginPercent, Unit::Percent) + " above the stall resistance "
         + ohms(v.stallOhm) + ": ";
     if (!std::isnan(v.requiredMarginPercent))
@@ -59,6 +65,38 @@ std::string nearStallText(const Verdict &v)
             + formatEngineering(v.requiredMarginPercent, Unit::Percent);
     return line
         + "a resistor's tolerance or a chip's lower discharge current can stop the oscillator";
+}
+
+std::string buildText(const Verdict &v)
+{
+    return partName("RT", v.series) + " " + ohms(v.rtOhm) + " lies only "
+        + formatEngineering(v.marginPercent, Unit::Percent) + " above the stall resistance "
+        + ohms(v.stallOhm) + ": too close to the stall to build, as its figures need more than "
+        + std::to_string(kMaxBuildableDigits)
+        + " significant digits, which no part can be bought or trimmed to";
+}
+
+// "RT 722.9 Ω lies below the recommended 5 kΩ: below it ...".
+std::string recommendedText(const std::string &part, double value, double bound, Unit unit)
+{
+    const std::string side = value < bound ? "below" : "above";
+    return part + " " + formatEngineering(value, unit) + " lies " + side + " the recommended "
+        + conciseText(bound, unit) + ": " + side
+        + " it the frequency drifts with temperature, part tolerances and process";
+}
+
+std::string partsOn3844Text(const Verdict &v)
+{
+    return std::string("a ") + familyName(Family::UC3844) + " makes "
+        + conciseText(v.frequencyHz, Unit::Hertz) + " at " + percentText(v.dutyPercent)
+        + " with RT " + ohms(v.rtOhm) + " and CT " + formatEngineering(v.ctFarad, Unit::Farad);
+}
+
+// "65 Hz: for 65 kHz write 65k".
+std::string prefixText(const Verdict &v)
+{
+    const std::string number = shortestDecimal(v.frequencyHz);
+    return number + " Hz: for " + number + " kHz write " + number + "k";
 }
 
 } // namespace
@@ -104,6 +142,27 @@ std::string verdictText(const Verdict &v)
     case Finding::AboveMaximumFrequency:
         return "the frequency " + formatEngineering(v.frequencyHz, Unit::Hertz) + " is above "
             + conciseText(v.limit, Unit::Hertz) + ", the most for " + family;
+    case Finding::FamilyCurrentOutsideRange:
+        return "--discharge-current leaves out the " + family + "'s nominal "
+            + conciseText(v.familyCurrentA, Unit::Ampere)
+            + ": the nominal figures take the range's middle, "
+            + conciseText(v.currentA, Unit::Ampere);
+    case Finding::FrequencyWithoutPrefix:
+        return prefixText(v);
+    case Finding::TooCloseToStallToBuild:
+        return buildText(v);
+    case Finding::RtOutsideRecommendedRange:
+        return recommendedText(partName("RT", v.series), v.rtOhm, v.limit, Unit::Ohm);
+    case Finding::CtOutsideRecommendedRange:
+        return recommendedText(partName("CT", v.series), v.ctFarad, v.limit, Unit::Farad);
+    case Finding::PartsOn3844:
+        return partsOn3844Text(v);
+    case Finding::WorstCaseAboveMaximumDuty:
+        return "at worst the duty cycle reaches "
+            + formatEngineering(v.dutyPercent, Unit::Percent,
+                digitsBelow(v.dutyPercent, familyTraits(v.family).maxDutyPercent, Unit::Percent,
+                    kMinFigureDigits))
+            + ", above the " + percentText(v.limit) + " asked for";
     }
     return {};
 }

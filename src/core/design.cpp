@@ -65,11 +65,11 @@ double roundedToFourDigits(double rtOhm)
 
 // A warning where RT lies closer to the stall resistance than the tolerances allow, or, with
 // none given, closer than kStallMarginWithoutTolerancePercent.
-void warnOfStall(const DesignRequest &request, Subject subject, std::optional<ESeries> series,
-    double rtOhm, double marginPercent, std::vector<Verdict> &warnings)
+void warnOfStall(const DesignRequest &request, double nominalA, Subject subject,
+    std::optional<ESeries> series, double rtOhm, double marginPercent,
+    std::vector<Verdict> &warnings)
 {
     const bool tolerances = request.rtTolerancePercent || request.dischargeCurrentRange;
-    const double nominalA = nominalCurrentA(request);
     const double lowestA
         = request.dischargeCurrentRange ? request.dischargeCurrentRange->lowA : nominalA;
     const double needed = tolerances ? requiredStallMarginPercent(
@@ -87,6 +87,64 @@ void warnOfStall(const DesignRequest &request, Subject subject, std::optional<ES
     warnings.push_back(v);
 }
 
+// Parts whose figures need more digits than any part can be bought or trimmed to: the warning
+// that they are too close to the stall to build, which says more than a small margin does.
+// Otherwise the warning of a small margin, where there is one.
+void warnOfStallOrBuild(const DesignRequest &request, double nominalA, Subject subject,
+    std::optional<ESeries> series, double rtOhm, double marginPercent, const FigureDigits &digits,
+    std::vector<Verdict> &warnings)
+{
+    if (buildable(digits)) {
+        warnOfStall(request, nominalA, subject, series, rtOhm, marginPercent, warnings);
+        return;
+    }
+    Verdict v(Finding::TooCloseToStallToBuild, subject);
+    v.series = series;
+    v.rtOhm = rtOhm;
+    v.marginPercent = marginPercent;
+    v.stallOhm = stallResistanceOhm(nominalA);
+    warnings.push_back(v);
+}
+
+// Warnings where RT or CT lies outside its recommended range.
+void warnOfRanges(Subject subject, double rtOhm, double ctFarad, std::optional<ESeries> rtSeries,
+    std::optional<ESeries> ctSeries, std::vector<Verdict> &warnings)
+{
+    if (const RangeSide side = recommendedRtSide(rtOhm); side != RangeSide::Inside) {
+        Verdict v(Finding::RtOutsideRecommendedRange, subject);
+        v.series = rtSeries;
+        v.rtOhm = rtOhm;
+        v.limit = side == RangeSide::Below ? kRecommendedMinRtOhm : kRecommendedMaxRtOhm;
+        warnings.push_back(v);
+    }
+    if (const RangeSide side = recommendedCtSide(ctFarad); side != RangeSide::Inside) {
+        Verdict v(Finding::CtOutsideRecommendedRange, subject);
+        v.series = ctSeries;
+        v.ctFarad = ctFarad;
+        v.limit = side == RangeSide::Below ? kRecommendedMinCtFarad : kRecommendedMaxCtFarad;
+        warnings.push_back(v);
+    }
+}
+
+// What is said of the request before any part is worked out: the current the nominal figures
+// take, and a frequency that looks like kilohertz without the "k".
+void warnOfRequest(const DesignRequest &request, DesignResult &result)
+{
+    if (!request.dischargeCurrentA && rangeExcludesFamilyCurrent(request)) {
+        Verdict v(Finding::FamilyCurrentOutsideRange);
+        v.currentA = result.dischargeCurrentA;
+        v.familyCurrentA = familyTraits(request.family).dischargeCurrentA;
+        result.warnings.push_back(v);
+    }
+    if (request.mode == DesignMode::Forward && request.frequencyHz < kPrefixHintBelowHz
+        && request.frequencyHz * 1e3 <= familyTraits(request.family).maxFrequencyHz) {
+        Verdict v(Finding::FrequencyWithoutPrefix);
+        v.frequencyHz = request.frequencyHz;
+        result.warnings.push_back(v);
+    }
+}
+
+// The exact parts of a forward design, or why there are none.
 void forward(const DesignRequest &request, DesignResult &result)
 {
     const double currentA = result.dischargeCurrentA;
@@ -111,29 +169,77 @@ void forward(const DesignRequest &request, DesignResult &result)
         result.failure = v;
         return;
     }
-
     result.frequencyHz = request.frequencyHz;
     result.dutyPercent = request.dutyPercent;
     result.rtOhm = parts.rtOhm;
     result.ctFarad = parts.ctFarad;
-    result.stallMarginPercent = stallMarginPercent(result.rtOhm, currentA);
-    const double rounded = roundedToFourDigits(parts.rtOhm);
-    if (!(rounded > result.stallOhm)) {
+}
+
+// What given parts do, or that they stall.
+void parts(const DesignRequest &request, DesignResult &result)
+{
+    const OperatingPoint op
+        = operatingPoint(request.rtOhm, request.ctFarad, request.family, result.dischargeCurrentA);
+    if (!std::isfinite(op.frequencyHz) || !std::isfinite(op.dutyPercent)) {
+        result.failure = stalls(request.rtOhm, result.dischargeCurrentA);
+        return;
+    }
+    result.frequencyHz = op.frequencyHz;
+    result.dutyPercent = op.dutyPercent;
+    result.rtOhm = request.rtOhm;
+    result.ctFarad = request.ctFarad;
+}
+
+// The warnings on the design's own parts (the exact ones, or the given ones): the stall, the
+// digits, the family's maximum frequency, the recommended ranges, and for a 3842/43 design
+// whose RT lies below the recommended range the 3844/45's parts.
+void warnOfDesignParts(const DesignRequest &request, DesignResult &result)
+{
+    const double rounded = roundedToFourDigits(result.rtOhm);
+    const bool roundedStalls = request.mode == DesignMode::Forward && !(rounded > result.stallOhm);
+    if (roundedStalls) {
         Verdict v(Finding::RoundedRtStalls);
-        v.rtOhm = parts.rtOhm;
+        v.rtOhm = result.rtOhm;
         v.roundedRtOhm = rounded;
         v.stallOhm = result.stallOhm;
         result.warnings.push_back(v);
-    } else {
-        // Where the rounded RT stalls already, that warning says more.
-        warnOfStall(request, Subject::Design, std::nullopt, result.rtOhm, result.stallMarginPercent,
-            result.warnings);
     }
-    if (request.family == Family::UC3842 && result.rtOhm < kRecommendedMinRtOhm)
+    // Where the rounded RT stalls already, that warning says more than a small margin would;
+    // that the parts cannot be built says more still.
+    if (!roundedStalls || !buildable(result.digits))
+        warnOfStallOrBuild(request, result.dischargeCurrentA, Subject::Design, std::nullopt,
+            result.rtOhm, result.stallMarginPercent, result.digits, result.warnings);
+    const double maxFrequencyHz = familyTraits(request.family).maxFrequencyHz;
+    if (request.mode == DesignMode::Parts && result.frequencyHz > maxFrequencyHz) {
+        Verdict v(Finding::AboveMaximumFrequency);
+        v.frequencyHz = result.frequencyHz;
+        v.limit = maxFrequencyHz;
+        result.warnings.push_back(v);
+    }
+    warnOfRanges(
+        Subject::Design, result.rtOhm, result.ctFarad, std::nullopt, std::nullopt, result.warnings);
+    if (request.mode == DesignMode::Forward && request.family == Family::UC3842
+        && result.rtOhm < kRecommendedMinRtOhm) {
         result.uc3844Parts = partsOnFamily(request, Family::UC3844);
+        // Close to the stall the 3844/45's RT is the smaller one, at its larger current: no
+        // help then.
+        if (result.uc3844Parts && result.uc3844Parts->rtOhm > result.rtOhm) {
+            Verdict v(Finding::PartsOn3844);
+            v.frequencyHz = request.frequencyHz;
+            v.dutyPercent = request.dutyPercent;
+            v.rtOhm = result.uc3844Parts->rtOhm;
+            v.ctFarad = result.uc3844Parts->ctFarad;
+            result.warnings.push_back(v);
+        }
+    }
+}
 
+// The best standard pairs with the warnings on the best one, or that there is none.
+void addStandardPairs(const DesignRequest &request, DesignResult &result)
+{
     if (!wantsStandardPairs(request))
         return;
+    const double currentA = result.dischargeCurrentA;
     const std::vector<StandardPair> pairs
         = bestStandardPairs({ request.family, request.frequencyHz, request.dutyPercent, currentA },
             { *request.rtSeries, *request.ctSeries }, request.pairCount);
@@ -151,33 +257,10 @@ void forward(const DesignRequest &request, DesignResult &result)
             figureDigits(request.family, currentA, pair.rtOhm, pair.ctFarad, pair.frequencyHz,
                 pair.dutyPercent) });
     const RankedPair &best = result.standard.front();
-    warnOfStall(request, Subject::BestPair, request.rtSeries, best.pair.rtOhm,
-        best.stallMarginPercent, result.warnings);
-}
-
-void parts(const DesignRequest &request, DesignResult &result)
-{
-    const double currentA = result.dischargeCurrentA;
-    const OperatingPoint op
-        = operatingPoint(request.rtOhm, request.ctFarad, request.family, currentA);
-    if (!std::isfinite(op.frequencyHz) || !std::isfinite(op.dutyPercent)) {
-        result.failure = stalls(request.rtOhm, currentA);
-        return;
-    }
-    result.frequencyHz = op.frequencyHz;
-    result.dutyPercent = op.dutyPercent;
-    result.rtOhm = request.rtOhm;
-    result.ctFarad = request.ctFarad;
-    result.stallMarginPercent = stallMarginPercent(result.rtOhm, currentA);
-    warnOfStall(request, Subject::Design, std::nullopt, result.rtOhm, result.stallMarginPercent,
-        result.warnings);
-    const double maxFrequencyHz = familyTraits(request.family).maxFrequencyHz;
-    if (op.frequencyHz > maxFrequencyHz) {
-        Verdict v(Finding::AboveMaximumFrequency);
-        v.frequencyHz = op.frequencyHz;
-        v.limit = maxFrequencyHz;
-        result.warnings.push_back(v);
-    }
+    warnOfStallOrBuild(request, currentA, Subject::BestPair, request.rtSeries, best.pair.rtOhm,
+        best.stallMarginPercent, best.digits, result.warnings);
+    warnOfRanges(Subject::BestPair, best.pair.rtOhm, best.pair.ctFarad, request.rtSeries,
+        request.ctSeries, result.warnings);
 }
 
 // The worst case of the parts that would be built, or the corner of the box that stalls.
@@ -213,6 +296,17 @@ void addWorstCase(const DesignRequest &request, DesignResult &result)
         v.limit = maxFrequencyHz;
         result.warnings.push_back(v);
     }
+    // As printed: the exact parts meet the duty cycle asked for only to within rounding, and
+    // a worst case without any spread of RT or current lies on it.
+    if (request.mode == DesignMode::Forward
+        && printedValue(worst.dutyPercentMax, Unit::Percent, kMinFigureDigits)
+            > printedValue(request.dutyPercent, Unit::Percent, kMinFigureDigits)) {
+        Verdict v(
+            Finding::WorstCaseAboveMaximumDuty, standard ? Subject::BestPair : Subject::Design);
+        v.dutyPercent = worst.dutyPercentMax;
+        v.limit = request.dutyPercent;
+        result.warnings.push_back(v);
+    }
     const double maxDutyPercent = familyTraits(request.family).maxDutyPercent;
     const int dutyDigits = std::max(
         digitsBelow(worst.dutyPercentMin, maxDutyPercent, Unit::Percent, kMinFigureDigits),
@@ -235,6 +329,13 @@ bool isFailure(Finding finding) noexcept
     case Finding::NearStall:
     case Finding::WorstCaseAboveMaximumFrequency:
     case Finding::AboveMaximumFrequency:
+    case Finding::FamilyCurrentOutsideRange:
+    case Finding::FrequencyWithoutPrefix:
+    case Finding::TooCloseToStallToBuild:
+    case Finding::RtOutsideRecommendedRange:
+    case Finding::CtOutsideRecommendedRange:
+    case Finding::PartsOn3844:
+    case Finding::WorstCaseAboveMaximumDuty:
         return false;
     }
     return false;
@@ -360,20 +461,25 @@ DesignResult evaluateDesign(const DesignRequest &request)
 {
     DesignResult result;
     result.family = request.family;
-    result.dischargeCurrentA = nominalCurrentA(request);
+    result.dischargeCurrentA = nominalCurrentInRangeA(request);
     result.stallOhm = stallResistanceOhm(result.dischargeCurrentA);
+    warnOfRequest(request, result);
     if (request.mode == DesignMode::Forward)
         forward(request, result);
     else
         parts(request, result);
     if (!result.failure) {
         result.oscillatorHz = oscillatorFrequencyHz(result.frequencyHz, result.family);
+        result.stallMarginPercent = stallMarginPercent(result.rtOhm, result.dischargeCurrentA);
         result.times = oscillatorTimes(
             result.rtOhm, result.ctFarad, result.family, result.dischargeCurrentA);
         result.digits = figureDigits(result.family, result.dischargeCurrentA, result.rtOhm,
             result.ctFarad, result.frequencyHz, result.dutyPercent);
-        addWorstCase(request, result);
+        warnOfDesignParts(request, result);
+        addStandardPairs(request, result);
     }
+    if (!result.failure)
+        addWorstCase(request, result);
     for (Verdict &warning : result.warnings)
         warning.family = request.family;
     if (result.failure)

@@ -49,6 +49,10 @@ inline constexpr int kMinFigureDigits = 4;
 // its design lies too close to the stall to build.
 inline constexpr int kMaxBuildableDigits = 7;
 
+// A forward frequency below this reads as a kilohertz figure without its "k" where the family
+// could make that many kilohertz (Finding::FrequencyWithoutPrefix).
+inline constexpr double kPrefixHintBelowHz = 1e3;
+
 // Closer than this to the stall resistance, and with no tolerance given, RT is at the mercy
 // of any real part's spread.
 inline constexpr double kStallMarginWithoutTolerancePercent = 1.0;
@@ -73,7 +77,8 @@ struct DesignRequest {
     double rtOhm = 0.0; // Parts
     double ctFarad = 0.0; // Parts
     // One current replaces the family's nominal one everywhere; a range is the spread the
-    // worst case covers.
+    // worst case covers, and the nominal figures take a current inside it
+    // (nominalCurrentInRangeA).
     std::optional<double> dischargeCurrentA;
     std::optional<CurrentRange> dischargeCurrentRange;
     // Forward: the best standard pairs, RT from one series and CT from another, where both
@@ -119,6 +124,34 @@ enum class Finding {
     WorstCaseAboveMaximumFrequency,
     // Warning: the parts' frequency exceeds the family's maximum. frequencyHz; limit.
     AboveMaximumFrequency,
+    // Warning: a range of discharge currents is given that leaves out the family's nominal
+    // one, so that the nominal figures take the range's middle (see nominalCurrentInRangeA).
+    // currentA (the middle); familyCurrentA.
+    FamilyCurrentOutsideRange,
+    // Warning, a hint: a forward frequency below 1 kHz whose value in kilohertz the family
+    // could make, as if a "k" was left out. frequencyHz.
+    FrequencyWithoutPrefix,
+    // Warning: a part needs more than kMaxBuildableDigits significant digits (see
+    // FigureDigits), so that its design lies too close to the stall to build. subject; rtOhm;
+    // marginPercent; stallOhm (at the nominal current); series where the RT is a standard one.
+    TooCloseToStallToBuild,
+    // Warning: an RT lies outside the recommended kRecommendedMinRtOhm to
+    // kRecommendedMaxRtOhm. subject; rtOhm; limit (the bound it lies beyond); series where the
+    // RT is a standard one.
+    RtOutsideRecommendedRange,
+    // Warning: a CT lies outside the recommended kRecommendedMinCtFarad to
+    // kRecommendedMaxCtFarad. subject; ctFarad; limit (the bound it lies beyond); series (the
+    // capacitors') where the CT is a standard one.
+    CtOutsideRecommendedRange,
+    // Warning, a hint: a 3842/43 design whose RT lies below kRecommendedMinRtOhm, and the
+    // 3844/45 parts for the same output frequency and maximum duty cycle
+    // (DesignResult::uc3844Parts), where its RT is the larger. frequencyHz; dutyPercent; rtOhm and
+    // ctFarad (the 3844/45's).
+    PartsOn3844,
+    // Warning: at a corner of the tolerances the duty cycle, printed to four digits, exceeds
+    // the maximum duty cycle asked for, printed alike (forward designs only). subject (that of
+    // the parts the worst case is of); dutyPercent (the highest); limit (the one asked for).
+    WorstCaseAboveMaximumDuty,
 };
 
 // Which RT a verdict speaks of.
@@ -147,6 +180,7 @@ struct Verdict {
     double frequencyHz = kNotSet;
     double dutyPercent = kNotSet;
     double currentA = kNotSet;
+    double familyCurrentA = kNotSet;
     double stallOhm = kNotSet;
     double marginPercent = kNotSet;
     double requiredMarginPercent = kNotSet;
@@ -201,7 +235,9 @@ struct BuiltWorstCase {
 // pair, say); a front end shows no figure of a design that fails.
 struct DesignResult {
     Family family = Family::UC3842;
-    double dischargeCurrentA = 0.0; // the nominal current the figures are computed with
+    // The current the nominal figures (parts, stall, pairs, times) are computed with, and the
+    // worst case's where no range is given: nominalCurrentInRangeA().
+    double dischargeCurrentA = 0.0;
     double frequencyHz = 0.0; // output (switching) frequency
     double oscillatorHz = 0.0; // the oscillator's own: twice the output for 3844/45
     double dutyPercent = 0.0;

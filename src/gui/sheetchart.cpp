@@ -1,48 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/sheetchart.h"
 
-#include "core/eseries.h"
-#include "core/timing.h"
+#include "plot/designchart.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tamberlo::gui {
 
 plot::ChartData chartData(const SheetModel &model)
 {
-    const DesignRequest &request = model.request();
-    const DesignResult &result = *model.result();
-    plot::ChartData data;
-    data.family = result.family;
-    data.dischargeCurrentA = result.dischargeCurrentA;
-    data.frequencyHz = result.frequencyHz;
-    data.dutyPercent = result.dutyPercent;
-    data.rtOhm = result.rtOhm;
-    data.ctFarad = result.ctFarad;
-    data.fromParts = request.mode == DesignMode::Parts;
-    if (request.rtSeries && request.ctSeries) {
-        data.seriesName = seriesName(*request.rtSeries);
-        if (*request.ctSeries != *request.rtSeries)
-            data.seriesName += std::string("/") + seriesName(*request.ctSeries);
-    }
-    for (const RankedPair &ranked : result.standard)
-        data.standardPairs.push_back({ ranked.pair.rtOhm, ranked.pair.ctFarad,
-            ranked.pair.frequencyHz, ranked.pair.dutyPercent });
-    if (request.dischargeCurrentRange)
-        data.stallSpread
-            = plot::ChartData::OhmRange { stallResistanceOhm(request.dischargeCurrentRange->highA),
-                  stallResistanceOhm(request.dischargeCurrentRange->lowA) };
-    if (const std::optional<BuiltWorstCase> &worst = model.selectedWorstCase()) {
-        // The box spans the built RT's tolerance; its frequency and duty cycle the whole box
-        // of RT, CT and discharge current.
-        const double rtTolerance = request.rtTolerancePercent.value_or(0.0) / 100.0;
-        data.worstCase = plot::WorstCaseBox { worst->rtOhm * (1.0 - rtTolerance),
-            worst->rtOhm * (1.0 + rtTolerance), worst->range.frequencyHzMin,
-            worst->range.frequencyHzMax, worst->range.dutyPercentMin, worst->range.dutyPercentMax };
-    }
-    return data;
+    // The notes are the sheet's own messages: the design's, and the selected pair's.
+    std::vector<std::string> notes;
+    for (const Message &message : model.messages())
+        notes.push_back(message.text.toStdString());
+    return plot::designChartData(
+        model.request(), *model.result(), model.selectedWorstCase(), std::move(notes));
 }
 
 ChartView::ChartView(QWidget *parent)

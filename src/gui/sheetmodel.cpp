@@ -97,7 +97,7 @@ void SheetModel::update(const WindowDesign &design, const SheetSettings &setting
     DesignResult result = evaluateDesign(m_request);
     if (result.failure) {
         const VerdictVoice voice { m_request.mode, tr("The design's RT"), tr("The RT of pair 1"),
-            settings.ctSeries };
+            settings.ctSeries, tr("The design's CT"), tr("The CT of pair 1") };
         m_reason = verdictText(*result.failure, voice);
         return;
     }
@@ -245,7 +245,8 @@ void SheetModel::showSelection()
     const bool parts = m_request.mode == DesignMode::Parts;
     // The design's warnings; those about the best pair's parts only while it is selected.
     const VerdictVoice designVoice { m_request.mode, parts ? tr("RT") : tr("The design's RT"),
-        tr("The RT of pair 1"), m_settings.ctSeries };
+        tr("The RT of pair 1"), m_settings.ctSeries, parts ? tr("CT") : tr("The design's CT"),
+        tr("The CT of pair 1") };
     for (const Verdict &warning : r.warnings) {
         const bool ofBestPair = warning.subject == Subject::BestPair
             || warning.finding == Finding::WorstCaseAboveMaximumFrequency;
@@ -266,11 +267,15 @@ void SheetModel::showSelection()
         asked.ctFarad = r.standard[std::size_t(m_selected)].pair.ctFarad;
         const DesignResult pair = evaluateDesign(asked);
         const QString rtName = tr("The RT of pair %1").arg(m_selected + 1);
-        const VerdictVoice voice { DesignMode::Parts, rtName, rtName, m_settings.ctSeries };
+        const QString ctName = tr("The CT of pair %1").arg(m_selected + 1);
+        const VerdictVoice voice { DesignMode::Parts, rtName, rtName, m_settings.ctSeries, ctName,
+            ctName };
         if (pair.failure)
             m_messages.push_back({ true, verdictText(*pair.failure, voice) });
+        // The current the figures take is the design's, and said with its warnings already.
         for (const Verdict &warning : pair.warnings)
-            m_messages.push_back({ false, verdictText(warning, voice) });
+            if (warning.finding != Finding::FamilyCurrentOutsideRange)
+                m_messages.push_back({ false, verdictText(warning, voice) });
         m_selectedWorst = pair.worstCase;
     }
     if (!m_selectedWorst) {

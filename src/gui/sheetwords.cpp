@@ -3,6 +3,7 @@
 
 #include "core/eseries.h"
 #include "core/family.h"
+#include "core/timing.h"
 
 #include <QCoreApplication>
 
@@ -27,10 +28,33 @@ QString family(const Verdict &v)
     return QString::fromUtf8(familyName(v.family));
 }
 
+// "3.8 V": the voltage across RT at which the sink's current just balances RT's.
+QString stallVolts()
+{
+    return QString::number(kRtVoltageHigh) + QStringLiteral(" V");
+}
+
 // "3.8 V over the 8.3 mA discharge current".
 QString stallReason(double currentA)
 {
-    return tr("3.8 V over the %1 discharge current").arg(conciseText(currentA, Unit::Ampere));
+    return tr("%1 over the %2 discharge current")
+        .arg(stallVolts(), conciseText(currentA, Unit::Ampere));
+}
+
+QString percentFigure(double percent, int digits)
+{
+    return QString::fromStdString(formatEngineering(percent, Unit::Percent, digits));
+}
+
+// "The design's RT, 722.9 Ω, lies below the recommended 5 kΩ: below it ...".
+QString recommendedText(const QString &part, double value, double bound, Unit unit)
+{
+    const QString sentence = value < bound
+        ? tr("%1, %2, lies below the recommended %3: below it the frequency drifts with "
+             "temperature, part tolerances and process.")
+        : tr("%1, %2, lies above the recommended %3: above it the frequency drifts with "
+             "temperature, part tolerances and process.");
+    return sentence.arg(part, quantityText(value, unit), conciseText(bound, unit));
 }
 
 } // namespace
@@ -71,7 +95,9 @@ QString rangeText(double low, double high, Unit unit)
 
 QString verdictText(const Verdict &v, const VerdictVoice &voice)
 {
-    const QString rt = v.subject == Subject::BestPair ? voice.bestPairRt : voice.designRt;
+    const bool ofPair = v.subject == Subject::BestPair;
+    const QString rt = ofPair ? voice.bestPairRt : voice.designRt;
+    const QString ct = ofPair ? voice.bestPairCt : voice.designCt;
     switch (v.finding) {
     case Finding::NoDischargeTime:
         return tr("At %1 too little time is left to discharge CT: RT would be above %2.")
@@ -101,9 +127,10 @@ QString verdictText(const Verdict &v, const VerdictVoice &voice)
                          .arg(ohms(v.rtOhm), conciseText(v.tolerancePercent, Unit::Percent),
                              ohms(v.stalledRtOhm));
         return tr("At a corner of the tolerances the oscillator stops: %1 with %2 discharge "
-                  "current is at or below %3 (3.8 V over the current), so the %4 cannot "
+                  "current is at or below %3 (%4 over the current), so the %5 cannot "
                   "discharge CT.")
-            .arg(corner, conciseText(v.currentA, Unit::Ampere), ohms(v.stallOhm), family(v));
+            .arg(corner, conciseText(v.currentA, Unit::Ampere), ohms(v.stallOhm), stallVolts(),
+                family(v));
     }
     case Finding::RoundedRtStalls:
         return tr("RT rounded to four digits, %1, would not oscillate: the design's RT lies only "
@@ -130,6 +157,36 @@ QString verdictText(const Verdict &v, const VerdictVoice &voice)
         return tr("The frequency %1 is above %2, the most for the %3.")
             .arg(quantityText(v.frequencyHz, Unit::Hertz), conciseText(v.limit, Unit::Hertz),
                 family(v));
+    case Finding::FamilyCurrentOutsideRange:
+        return tr("The range of discharge currents leaves out the %1's nominal %2: the figures "
+                  "take its middle, %3.")
+            .arg(family(v), conciseText(v.familyCurrentA, Unit::Ampere),
+                conciseText(v.currentA, Unit::Ampere));
+    case Finding::FrequencyWithoutPrefix:
+        return tr("At %1 the switching frequency is unusually low: %2 may have been meant.")
+            .arg(quantityText(v.frequencyHz, Unit::Hertz),
+                conciseText(1e3 * v.frequencyHz, Unit::Hertz));
+    case Finding::TooCloseToStallToBuild:
+        return tr("%1, %2, lies only %3 above the stall resistance %4: too close to the stall to "
+                  "build, as its figures need more than %5 significant digits, which no part "
+                  "can be bought or trimmed to.")
+            .arg(rt, ohms(v.rtOhm), quantityText(v.marginPercent, Unit::Percent), ohms(v.stallOhm),
+                QString::number(kMaxBuildableDigits));
+    case Finding::RtOutsideRecommendedRange:
+        return recommendedText(rt, v.rtOhm, v.limit, Unit::Ohm);
+    case Finding::CtOutsideRecommendedRange:
+        return recommendedText(ct, v.ctFarad, v.limit, Unit::Farad);
+    case Finding::PartsOn3844:
+        return tr("A %1 makes %2 at %3 with RT %4 and CT %5.")
+            .arg(QString::fromUtf8(familyName(Family::UC3844)),
+                conciseText(v.frequencyHz, Unit::Hertz), conciseText(v.dutyPercent, Unit::Percent),
+                ohms(v.rtOhm), quantityText(v.ctFarad, Unit::Farad));
+    case Finding::WorstCaseAboveMaximumDuty:
+        return tr("At worst the duty cycle reaches %1, above the Dmax of %2 asked for.")
+            .arg(percentFigure(v.dutyPercent,
+                     digitsBelow(v.dutyPercent, familyTraits(v.family).maxDutyPercent,
+                         Unit::Percent, kMinFigureDigits)),
+                conciseText(v.limit, Unit::Percent));
     }
     return QString();
 }

@@ -26,7 +26,9 @@ struct VerdictVoice {
     DesignMode mode = DesignMode::Forward;
     QString designRt; // Subject::Design: "The design's RT", "RT"
     QString bestPairRt; // Subject::BestPair: "The RT of pair 1"
-    ESeries ctSeries = ESeries::E12; // the capacitors' series, which a verdict does not carry
+    ESeries ctSeries = ESeries::E12; // the capacitors' series, which a failure does not carry
+    QString designCt; // Subject::Design: "The design's CT", "CT"
+    QString bestPairCt; // Subject::BestPair: "The CT of pair 1"
 };
 
 // One sentence for a verdict, from its typed numbers.
