@@ -24,6 +24,8 @@ plot::ChartData chartData(const Request &request, const DesignResult &result)
     data.fromParts = design.mode == DesignMode::Parts;
     if (design.rtSeries)
         data.seriesName = seriesName(*design.rtSeries);
+    if (design.ctSeries && design.ctSeries != design.rtSeries)
+        data.ctSeriesName = seriesName(*design.ctSeries);
     for (const RankedPair &ranked : result.standard)
         data.standardPairs.push_back({ ranked.pair.rtOhm, ranked.pair.ctFarad,
             ranked.pair.frequencyHz, ranked.pair.dutyPercent });
