@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What tamberlo-calc prints of a design, in this process: the table and the JSON for the
-// reference designs, the worked example's doubles, given parts, round trips, the ranked
-// standard pairs and the worst case, against the oscillator worked out from its circuit.
+// reference designs, the worked example's doubles, given parts, round trips, the digits each
+// figure needs, the times of a cycle, the ranked standard pairs of each part's series, the
+// worst case and the calibration from a measurement, against the oscillator worked out from
+// its circuit.
 #include "calc_run.h"
+#include "oracle/eseries.h"
 #include "oracle/oscillator.h"
+#include "oracle/program.h"
 #include "reference_designs.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
+#include <array>
 #include <clocale>
+#include <cmath>
+#include <optional>
+#include <tuple>
 
 using namespace calctest;
 
@@ -25,6 +33,95 @@ QStringList keysOf(const QJsonObject &object)
     QStringList keys = object.keys();
     keys.sort();
     return keys;
+}
+
+// A figure as the table prints it: "457.8682 Ω" is 457.8682, its last digit worth 0.0001 Ω.
+struct Figure {
+    double value = std::nan("");
+    double lastDigit = std::nan("");
+};
+
+// `text` is "<number> <prefix><unit>", the number with an optional exponent ("2.184e7 %").
+Figure figureOf(const QString &text, const QString &unit)
+{
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const QString symbol = text.mid(space + 1);
+    if (space < 0 || !symbol.endsWith(unit))
+        return {};
+    const QString prefix = symbol.chopped(unit.size());
+    static const QList<QPair<QString, int>> kPrefixes { { QString(), 0 },
+        { QStringLiteral("p"), -12 }, { QStringLiteral("n"), -9 },
+        { QString::fromUtf8("\u00B5"), -6 }, { QStringLiteral("m"), -3 },
+        { QStringLiteral("k"), 3 }, { QStringLiteral("M"), 6 } };
+    int exponent = 0;
+    bool known = false;
+    for (const auto &[symbolOf, power] : kPrefixes) {
+        if (symbolOf == prefix) {
+            exponent = power;
+            known = true;
+        }
+    }
+    QString number = text.left(space);
+    const qsizetype e = number.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        exponent += number.mid(e + 1).toInt();
+        number.truncate(e);
+    }
+    bool ok = false;
+    const double mantissa = number.toDouble(&ok);
+    if (!ok || !known)
+        return {};
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(number.size() - point - 1);
+    return { mantissa * std::pow(10.0, exponent), std::pow(10.0, exponent - decimals) };
+}
+
+// Whether `value` lies within one unit of the figure's last digit (and the rounding of the
+// test's own reading of it).
+bool withinLastDigit(double value, const Figure &figure)
+{
+    return std::abs(value - figure.value) <= figure.lastDigit * (1.0 + 1e-9);
+}
+
+QByteArray describe(double value, const QString &printed)
+{
+    return QByteArray::number(value, 'g', 17) + " against " + printed.toUtf8();
+}
+
+// Whether a part's value is one of the series: its mantissa one of the decade's.
+bool inSeries(double value, const QString &seriesName)
+{
+    const std::optional<tamberlo::ESeries> series = tamberlo::parseSeries(seriesName.toStdString());
+    if (!series)
+        return false;
+    const double mantissa = value / std::pow(10.0, std::floor(std::log10(value)));
+    for (double m : oracle::decade(*series)) {
+        if (std::abs(mantissa - m) < 1e-9)
+            return true;
+    }
+    return false;
+}
+
+// The arguments of a command line as the table prints it, after the program's name.
+QStringList argumentsOf(const QString &commandLine)
+{
+    QStringList words = commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!words.isEmpty())
+        words.removeFirst();
+    return words;
+}
+
+// The number that follows an option in a list of arguments: "--freq 99.96k" gives 99960.
+double valueOf(const QStringList &arguments, const QString &option, const QString &unit)
+{
+    const QString value = arguments.value(arguments.indexOf(option) + 1);
+    qsizetype digits = 0;
+    while (digits < value.size()
+        && (value.at(digits).isDigit() || value.at(digits) == QLatin1Char('.')))
+        ++digits;
+    QString prefix = value.mid(digits);
+    prefix.replace(QLatin1Char('u'), QString::fromUtf8("\u00B5"));
+    return figureOf(value.left(digits) + QLatin1Char(' ') + prefix + unit, unit).value;
 }
 
 } // namespace
@@ -50,6 +147,21 @@ private slots:
     void worstCaseOfBuiltParts_data();
     void worstCaseOfBuiltParts();
     void singleCurrentReplacesNominal();
+    void figuresWithTheDigitsTheyNeed_data();
+    void figuresWithTheDigitsTheyNeed();
+    void printedFiguresReadBack_data();
+    void printedFiguresReadBack();
+    void printedPairsReadBack();
+    void cycleTimes_data();
+    void cycleTimes();
+    void seriesOfEachPart_data();
+    void seriesOfEachPart();
+    void calibration_data();
+    void calibration();
+    void noCurrentGivesTheMeasurement_data();
+    void noCurrentGivesTheMeasurement();
+    void redesignRefused_data();
+    void redesignRefused();
 };
 
 void tst_CliOutput::init()
@@ -116,6 +228,18 @@ void tst_CliOutput::workedExampleJsonIsTheModelsDoubles()
         close(out.mid(margin + marginKey.size(), marginEnd - margin - marginKey.size()).toDouble(),
             100.0 * (6.0 / 3.8 - 1.0), 1e-13));
     out.remove(margin, marginEnd - margin);
+    // The times, 5 µs each, are rounded sums of logarithms: checked to a relative 1e-12, then
+    // taken out.
+    for (const QByteArray key : { "charge_time_s", "discharge_time_s", "output_off_time_s" }) {
+        const QByteArray field = "\"" + key + "\":";
+        const auto start = out.indexOf(field);
+        QVERIFY2(start >= 0, key.constData());
+        const auto end = out.indexOf(',', start);
+        QVERIFY2(close(out.mid(start + field.size(), end - start - field.size()).toDouble(), 5e-6,
+                     1e-12),
+            key.constData());
+        out.remove(start, end + 1 - start);
+    }
     QCOMPARE(out,
         QByteArray("{\"chip\":\"3842/43\",\"ct_farad\":1.2655285544553756e-08,\"duty_percent\":50,"
                    "\"frequency_hz\":100000,\"oscillator_hz\":100000,"
@@ -157,6 +281,9 @@ void tst_CliOutput::table()
                           "RT              722.9 \u03A9\n"
                           "CT              12.66 nF\n"
                           "stall margin    57.89 % above 457.8 \u03A9\n"
+                          "charge time     5.000 \u00B5s\n"
+                          "discharge time  5.000 \u00B5s\n"
+                          "output off time 5.000 \u00B5s\n"
                           "E24 pairs       RT        CT        frequency  error     duty     "
                           "error     stall margin\n"
                           "  1             680.0 \u03A9   13.00 nF  96.58 kHz  -3.42 %   46.66 %  "
@@ -290,8 +417,9 @@ void tst_CliOutput::jsonKeysOfPairsAndWorstCase()
         QStringLiteral("--rt-tolerance"), QStringLiteral("1%"), QStringLiteral("--ct-tolerance"),
         QStringLiteral("5"), QStringLiteral("--discharge-current"), QStringLiteral("7.8m:8.8m") });
     QVERIFY(!json.isEmpty());
-    const QStringList pairKeys { "ct_farad", "duty_error_percent", "duty_percent",
-        "frequency_error_percent", "frequency_hz", "rt_ohm", "series", "stall_margin_percent" };
+    const QStringList pairKeys { "charge_time_s", "ct_farad", "ct_series", "discharge_time_s",
+        "duty_error_percent", "duty_percent", "frequency_error_percent", "frequency_hz",
+        "output_off_time_s", "rt_ohm", "rt_series", "stall_margin_percent" };
     QCOMPARE(keysOf(json.value(QStringLiteral("standard")).toObject()), pairKeys);
     for (const QJsonValue &pair : json.value(QStringLiteral("alternatives")).toArray())
         QCOMPARE(keysOf(pair.toObject()), pairKeys);
@@ -414,6 +542,526 @@ void tst_CliOutput::singleCurrentReplacesNominal()
     const oracle::Point p = pointOf(10e3, 3.3e-9, false, 8.8e-3);
     QVERIFY(close(inverse.value(QStringLiteral("frequency_hz")).toDouble(), p.frequencyHz, 1e-13));
     QVERIFY(close(inverse.value(QStringLiteral("duty_percent")).toDouble(), p.dutyPercent, 1e-13));
+}
+
+// Each figure with as many digits as it needs, four at least: the fewest with which RT and CT
+// as printed give the printed frequency and duty cycle within one unit of their last digit,
+// RT as printed above the stall resistance, and a duty cycle that --duty takes. The printed
+// texts were worked out by hand from the circuit in 50-digit arithmetic.
+void tst_CliOutput::figuresWithTheDigitsTheyNeed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("uc3844");
+    QTest::addColumn<QString>("rt");
+    QTest::addColumn<QString>("ct");
+    QTest::addColumn<QString>("duty");
+    QTest::addColumn<int>("rtDigits");
+    QTest::addColumn<int>("ctDigits");
+    QTest::addColumn<int>("dutyDigits");
+    // Four digits, 457.9 ohm, would give 107.3 kHz and 6.440 %.
+    QTest::newRow("3842 100 kHz 6 %: RT near the stall to seven digits")
+        << QStringList { "--freq", "100k", "--duty", "6" } << false
+        << QString::fromUtf8("457.8682 \u03A9") << "2.398 nF"
+        << "6.000 %" << 7 << 4 << 4;
+    // Four digits, 1.012 nF, would give 470.3 kHz.
+    QTest::newRow("3842 470 kHz 12 %: CT at the top of a decade to five digits")
+        << QStringList { "--freq", "470k", "--duty", "12" } << false
+        << QString::fromUtf8("461.4 \u03A9") << "1.0125 nF"
+        << "12.00 %" << 4 << 5 << 4;
+    // Four digits, 380.0 ohm, would stall on 3844/45 at 10 mA.
+    QTest::newRow("3844 20 kHz 3 %: RT above the stall at 380 ohm")
+        << QStringList { "--chip", "3844", "--freq", "20k", "--duty", "3" } << true
+        << QString::fromUtf8("380.0306 \u03A9") << "7.222 nF"
+        << "3.000 %" << 7 << 4 << 4;
+    // 99.999647 %: four digits would print 100.0 %, which --duty refuses.
+    QTest::newRow("3842 parts 100 MOhm and 1 F: the duty cycle below 100 %")
+        << QStringList { "--rt", "100M", "--ct", "1" } << false
+        << QString::fromUtf8("100.0 M\u03A9") << QString::fromUtf8("1000000 \u00B5F") << "99.9996 %"
+        << 4 << 4 << 6;
+    QTest::newRow("3842 100 kHz 50 %: four digits each")
+        << QStringList { "--freq", "100k", "--duty", "50" } << false
+        << QString::fromUtf8("722.9 \u03A9") << "12.66 nF"
+        << "50.00 %" << 4 << 4 << 4;
+}
+
+void tst_CliOutput::figuresWithTheDigitsTheyNeed()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, uc3844);
+    QFETCH(QString, rt);
+    QFETCH(QString, ct);
+    QFETCH(QString, duty);
+    QFETCH(int, rtDigits);
+    QFETCH(int, ctDigits);
+    QFETCH(int, dutyDigits);
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(rowValue(run.out, QStringLiteral("RT")), rt);
+    QCOMPARE(rowValue(run.out, QStringLiteral("CT")), ct);
+    QCOMPARE(rowValue(run.out, QStringLiteral("duty cycle")), duty);
+
+    const double currentA = uc3844 ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
+    const double maxDuty = uc3844 ? 50.0 : 100.0;
+    const Figure printedRt = figureOf(rt, QString::fromUtf8("\u03A9"));
+    const Figure printedCt = figureOf(ct, QStringLiteral("F"));
+    const Figure printedDuty = figureOf(duty, QStringLiteral("%"));
+    const Figure frequency
+        = figureOf(rowValue(run.out, QStringLiteral("frequency")), QStringLiteral("Hz"));
+    QVERIFY(printedRt.value > oracle::stallResistanceOhm(currentA));
+    QVERIFY(printedDuty.value < maxDuty);
+    const auto gives = [&](double rtOhm, double ctFarad) {
+        const oracle::Point p = pointOf(rtOhm, ctFarad, uc3844, currentA);
+        return withinLastDigit(p.frequencyHz, frequency)
+            && withinLastDigit(p.dutyPercent, printedDuty);
+    };
+    QVERIFY(gives(printedRt.value, printedCt.value));
+
+    // One digit fewer of a part that has more than four, the other as printed, misses; and
+    // the duty cycle with one digit fewer would print at the family's maximum.
+    const QJsonObject json = calcJson(arguments);
+    const double exactRt = json.value(QStringLiteral("rt_ohm")).toDouble();
+    const double exactCt = json.value(QStringLiteral("ct_farad")).toDouble();
+    const double exactDuty = json.value(QStringLiteral("duty_percent")).toDouble();
+    const auto rounded = [](double value, int digits) {
+        return QString::number(value, 'g', digits).toDouble();
+    };
+    if (rtDigits > 4)
+        QVERIFY(!gives(rounded(exactRt, rtDigits - 1), printedCt.value));
+    if (ctDigits > 4)
+        QVERIFY(!gives(printedRt.value, rounded(exactCt, ctDigits - 1)));
+    if (dutyDigits > 4)
+        QVERIFY(rounded(exactDuty, dutyDigits - 1) >= maxDuty);
+}
+
+// Whatever the table prints, fed back with --rt and --ct, gives the printed frequency and
+// duty cycle within one unit of their last digit, by the tool and by the circuit: both
+// families, low and high duty cycles, and near the stall, where RT takes up to ten digits.
+void tst_CliOutput::printedFiguresReadBack_data()
+{
+    QTest::addColumn<QStringList>("settings"); // of both runs
+    QTest::addColumn<QStringList>("design");
+    QTest::addColumn<bool>("uc3844");
+    QTest::addColumn<double>("currentA");
+    const double k42 = oracle::kNominalCurrent3842;
+    const double k44 = oracle::kNominalCurrent3844;
+    const QStringList uc3842 { "--chip", "3842" };
+    const QStringList uc3844 { "--chip", "3844" };
+    const auto row = [](const char *name, const QStringList &settings, const char *frequency,
+                         const char *duty, bool halved, double currentA) {
+        QTest::newRow(name) << settings
+                            << QStringList { "--freq", QString::fromLatin1(frequency), "--duty",
+                                   QString::fromLatin1(duty) }
+                            << halved << currentA;
+    };
+    row("3842 100 kHz 50 %", uc3842, "100k", "50", false, k42);
+    row("3842 52.5 kHz 96.5 %: high duty", uc3842, "52.5k", "96.5", false, k42);
+    row("3842 500 kHz 99.9 %: the top", uc3842, "500k", "99.9", false, k42);
+    row("3842 1 Hz 30 %: the bottom", uc3842, "1", "30", false, k42);
+    row("3842 470 kHz 12 %: the top of a decade", uc3842, "470k", "12", false, k42);
+    row("3842 100 kHz 6 %: near the stall", uc3842, "100k", "6", false, k42);
+    row("3842 100 kHz 4 %: nearer", uc3842, "100k", "4", false, k42);
+    row("3842 100 kHz 3 %: nearer still", uc3842, "100k", "3", false, k42);
+    row("3843 200 kHz 20 %", { "--chip", "UC3843" }, "200k", "20", false, k42);
+    row("3842 100 kHz 45 %, 10 mA", uc3842 + QStringList { "--discharge-current", "10m" }, "100k",
+        "45", false, 0.01);
+    row("3844 250 kHz 49.9 %: high duty", uc3844, "250k", "49.9", true, k44);
+    row("3845 65 kHz 45 %", { "--chip", "3845" }, "65k", "45", true, k44);
+    row("3844 1 Hz 10 %: the bottom", uc3844, "1", "10", true, k44);
+    row("3844 20 kHz 3 %: near the stall", uc3844, "20k", "3", true, k44);
+    row("3844 100 kHz 2 %: nearer", uc3844, "100k", "2", true, k44);
+    row("3844 100 kHz 1.5 %: nearer still", uc3844, "100k", "1.5", true, k44);
+}
+
+void tst_CliOutput::printedFiguresReadBack()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, design);
+    QFETCH(bool, uc3844);
+    QFETCH(double, currentA);
+    const Run forward = calc(settings + design);
+    QCOMPARE(forward.exitCode, 0);
+    const QString rt = rowValue(forward.out, QStringLiteral("RT"));
+    const QString ct = rowValue(forward.out, QStringLiteral("CT"));
+    const QString frequencyText = rowValue(forward.out, QStringLiteral("frequency"));
+    const QString dutyText = rowValue(forward.out, QStringLiteral("duty cycle"));
+    const Figure frequency = figureOf(frequencyText, QStringLiteral("Hz"));
+    const Figure duty = figureOf(dutyText, QStringLiteral("%"));
+
+    const QJsonObject back = calcJson(
+        settings + QStringList { QStringLiteral("--rt"), rt, QStringLiteral("--ct"), ct });
+    QVERIFY2(!back.isEmpty(), qPrintable(rt));
+    const double f = back.value(QStringLiteral("frequency_hz")).toDouble();
+    const double d = back.value(QStringLiteral("duty_percent")).toDouble();
+    QVERIFY2(withinLastDigit(f, frequency), describe(f, frequencyText).constData());
+    QVERIFY2(withinLastDigit(d, duty), describe(d, dutyText).constData());
+
+    const oracle::Point p = pointOf(figureOf(rt, QString::fromUtf8("\u03A9")).value,
+        figureOf(ct, QStringLiteral("F")).value, uc3844, currentA);
+    QVERIFY2(withinLastDigit(p.frequencyHz, frequency),
+        describe(p.frequencyHz, frequencyText).constData());
+    QVERIFY2(withinLastDigit(p.dutyPercent, duty), describe(p.dutyPercent, dutyText).constData());
+}
+
+// Each ranked pair's parts as printed give its printed frequency and duty cycle.
+void tst_CliOutput::printedPairsReadBack()
+{
+    for (const char *duty : { "50", "12", "96.5" }) {
+        const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("52.5k"),
+            QStringLiteral("--duty"), QLatin1String(duty), QStringLiteral("--series"),
+            QStringLiteral("E192"), QStringLiteral("--top"), QStringLiteral("10") });
+        QCOMPARE(run.exitCode, 0);
+        for (int rank = 1; rank <= 10; ++rank) {
+            const QStringList cells
+                = rowValue(run.out, QStringLiteral("  ") + QString::number(rank))
+                      .split(QStringLiteral("  "), Qt::SkipEmptyParts);
+            QCOMPARE(cells.size(), 7);
+            const Figure frequency = figureOf(cells.at(2).trimmed(), QStringLiteral("Hz"));
+            const Figure printedDuty = figureOf(cells.at(4).trimmed(), QStringLiteral("%"));
+            const oracle::Point p
+                = pointOf(figureOf(cells.at(0).trimmed(), QString::fromUtf8("\u03A9")).value,
+                    figureOf(cells.at(1).trimmed(), QStringLiteral("F")).value, false,
+                    oracle::kNominalCurrent3842);
+            QVERIFY2(withinLastDigit(p.frequencyHz, frequency),
+                describe(p.frequencyHz, cells.at(2)).constData());
+            QVERIFY2(withinLastDigit(p.dutyPercent, printedDuty),
+                describe(p.dutyPercent, cells.at(4)).constData());
+        }
+    }
+}
+
+// The charge (output on), discharge (oscillator dead) and output off times, against the
+// circuit: the discharge for 3842/43, one charge and two discharges for 3844/45. Where a
+// row's texts are given they follow by hand from the period: at 100 kHz and 45 % on 3844/45
+// the output is on for 4.5 µs of 10 µs, and the oscillator's cycle is 5 µs.
+void tst_CliOutput::cycleTimes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("uc3844");
+    QTest::addColumn<double>("currentA");
+    QTest::addColumn<QString>("charge"); // "" where only the circuit is compared
+    QTest::addColumn<QString>("discharge");
+    QTest::addColumn<QString>("off");
+    const double k42 = oracle::kNominalCurrent3842;
+    const double k44 = oracle::kNominalCurrent3844;
+    const QString us = QString::fromUtf8(" \u00B5s");
+    QTest::newRow("3842 100 kHz 50 %: 5 µs each")
+        << QStringList { "--freq", "100k", "--duty", "50" } << false << k42 << "5.000" + us
+        << "5.000" + us << "5.000" + us;
+    QTest::newRow("3844 100 kHz 45 %: off for a charge and two discharges")
+        << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "45" } << true << k44
+        << "4.500" + us << "500.0 ns"
+        << "5.500" + us;
+    QTest::newRow("3842 470 kHz 12 %: in ns")
+        << QStringList { "--freq", "470k", "--duty", "12" } << false << k42 << "255.3 ns"
+        << "1.872" + us << "1.872" + us;
+    QTest::newRow("3844 20 kHz 3 %: near the stall")
+        << QStringList { "--chip", "3844", "--freq", "20k", "--duty", "3" } << true << k44
+        << "1.500" + us << "23.50" + us << "48.50" + us;
+    QTest::newRow("3842 parts 10k and 3.3n")
+        << QStringList { "--rt", "10k", "--ct", "3.3n" } << false << k42 << ""
+        << ""
+        << "";
+    QTest::newRow("3845 parts 4k7 and 2n2, 9 mA") << QStringList { "--chip", "3845", "--rt", "4k7",
+        "--ct", "2n2", "--discharge-current", "9m" }
+                                                  << true << 0.009 << ""
+                                                  << ""
+                                                  << "";
+    QTest::newRow("3842 parts 100 MOhm and 1 F: in s")
+        << QStringList { "--rt", "100M", "--ct", "1" } << false << k42 << "5.465e7 s"
+        << "192.8 s"
+        << "192.8 s";
+    QTest::newRow("3842 100 kHz 45 %, and its E24 pair")
+        << QStringList { "--freq", "100k", "--duty", "45", "--series", "E24" } << false << k42
+        << "4.500" + us << "5.500" + us << "5.500" + us;
+}
+
+void tst_CliOutput::cycleTimes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, uc3844);
+    QFETCH(double, currentA);
+    QFETCH(QString, charge);
+    QFETCH(QString, discharge);
+    QFETCH(QString, off);
+    const QJsonObject json = calcJson(arguments);
+    QVERIFY(!json.isEmpty());
+    // The JSON's times of a pair of parts against the circuit's.
+    const auto circuitOf = [&](const QJsonObject &object) {
+        return pointOf(object.value(QStringLiteral("rt_ohm")).toDouble(),
+            object.value(QStringLiteral("ct_farad")).toDouble(), uc3844, currentA);
+    };
+    const auto offOf = [&](const oracle::Point &p) {
+        return uc3844 ? p.chargeSeconds + 2.0 * p.dischargeSeconds : p.dischargeSeconds;
+    };
+    const auto timesMatch = [&](const QJsonObject &object) {
+        const oracle::Point p = circuitOf(object);
+        return close(
+                   object.value(QStringLiteral("charge_time_s")).toDouble(), p.chargeSeconds, 1e-12)
+            && close(object.value(QStringLiteral("discharge_time_s")).toDouble(),
+                p.dischargeSeconds, 1e-9)
+            && close(object.value(QStringLiteral("output_off_time_s")).toDouble(), offOf(p), 1e-9);
+    };
+    QVERIFY(timesMatch(json));
+    for (const QJsonValue &pair : json.value(QStringLiteral("alternatives")).toArray())
+        QVERIFY(timesMatch(pair.toObject()));
+
+    // The table's rows: half a unit of the last digit from the circuit's times.
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    const oracle::Point p = circuitOf(json);
+    const std::array<std::tuple<const char *, QString, double>, 3> rows { {
+        { "charge time", charge, p.chargeSeconds },
+        { "discharge time", discharge, p.dischargeSeconds },
+        { "output off time", off, offOf(p) },
+    } };
+    for (const auto &[label, expected, seconds] : rows) {
+        const QString shown = rowValue(run.out, QLatin1String(label));
+        if (!expected.isEmpty())
+            QCOMPARE(shown, expected);
+        const Figure figure = figureOf(shown, QStringLiteral("s"));
+        QVERIFY2(std::abs(figure.value - seconds) <= 0.5 * figure.lastDigit * (1.0 + 1e-9),
+            describe(seconds, shown).constData());
+    }
+}
+
+// --series sets RT's and CT's series alike; --rt-series and --ct-series each set their own,
+// before or after --series. The pairs' heading names both where they differ, the JSON's
+// pairs each part's, and every pair takes its parts from them.
+void tst_CliOutput::seriesOfEachPart_data()
+{
+    QTest::addColumn<QStringList>("series");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("rtSeries");
+    QTest::addColumn<QString>("ctSeries");
+    QTest::newRow("--series E24") << QStringList { "--series", "E24" } << "E24 pairs"
+                                  << "E24"
+                                  << "E24";
+    QTest::newRow("--rt-series E96 --ct-series E12")
+        << QStringList { "--rt-series", "E96", "--ct-series", "E12" } << "E96/E12 pairs"
+        << "E96"
+        << "E12";
+    QTest::newRow("--ct-series E6 --rt-series E192")
+        << QStringList { "--ct-series", "E6", "--rt-series", "E192" } << "E192/E6 pairs"
+        << "E192"
+        << "E6";
+    QTest::newRow("--series E24 --rt-series E96: RT's overridden")
+        << QStringList { "--series", "E24", "--rt-series", "E96" } << "E96/E24 pairs"
+        << "E96"
+        << "E24";
+    QTest::newRow("--rt-series E96 --series E24: the same, the other way round")
+        << QStringList { "--rt-series", "E96", "--series", "E24" } << "E96/E24 pairs"
+        << "E96"
+        << "E24";
+    QTest::newRow("--ct-series E6 --series E48: CT's overridden")
+        << QStringList { "--ct-series", "E6", "--series", "E48" } << "E48/E6 pairs"
+        << "E48"
+        << "E6";
+    QTest::newRow("--series E12 --ct-series E12: one series")
+        << QStringList { "--series", "E12", "--ct-series", "E12" } << "E12 pairs"
+        << "E12"
+        << "E12";
+}
+
+void tst_CliOutput::seriesOfEachPart()
+{
+    QFETCH(QStringList, series);
+    QFETCH(QString, heading);
+    QFETCH(QString, rtSeries);
+    QFETCH(QString, ctSeries);
+    const QStringList arguments
+        = QStringList { "--freq", "100k", "--duty", "45", "--top", "4" } + series;
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(rowValue(run.out, heading).simplified(),
+        QStringLiteral("RT CT frequency error duty error stall margin"));
+    QVERIFY(!rowValue(run.out, QStringLiteral("  4")).isEmpty());
+
+    const QJsonObject json = calcJson(arguments);
+    const QJsonArray pairs = json.value(QStringLiteral("alternatives")).toArray();
+    QCOMPARE(pairs.size(), 4);
+    QCOMPARE(json.value(QStringLiteral("standard")).toObject(), pairs.first().toObject());
+    for (const QJsonValue &value : pairs) {
+        const QJsonObject pair = value.toObject();
+        QCOMPARE(pair.value(QStringLiteral("rt_series")).toString(), rtSeries);
+        QCOMPARE(pair.value(QStringLiteral("ct_series")).toString(), ctSeries);
+        QVERIFY(!pair.contains(QStringLiteral("series")));
+        const double rt = pair.value(QStringLiteral("rt_ohm")).toDouble();
+        const double ct = pair.value(QStringLiteral("ct_farad")).toDouble();
+        QVERIFY2(inSeries(rt, rtSeries), qPrintable(shortest(rt)));
+        QVERIFY2(inSeries(ct, ctSeries), qPrintable(shortest(ct)));
+    }
+}
+
+// With given parts and a frequency measured on the board: the discharge current with which
+// the circuit runs these parts at it; with the duty cycle measured as well, the CT whose
+// charge lasts the measured on time, and the current with that CT. The printed figures were
+// worked out by hand from the circuit; the redesign it prints runs as printed.
+void tst_CliOutput::calibration_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("uc3844");
+    QTest::addColumn<double>("frequencyHz");
+    QTest::addColumn<double>("dutyPercent"); // 0 where not measured
+    QTest::addColumn<QString>("measured");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("ct"); // the effective CT, "" where the duty is not measured
+    QTest::addColumn<QString>("redesign");
+    QTest::newRow("3842 722.9 ohm 12.66 nF at 80 kHz")
+        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "80k" } << false
+        << 80e3 << 0.0 << "80.00 kHz"
+        << "7.001 mA"
+        << ""
+        << "tamberlo-calc --chip 3842 --freq 99.96k --duty 50 --discharge-current 7.001m";
+    QTest::newRow("the same at 45 % as well")
+        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "80k",
+               "--measured-duty", "45" }
+        << false << 80e3 << 45.0 << "80.00 kHz, 45.00 %"
+        << "7.586 mA"
+        << "14.24 nF"
+        << "tamberlo-calc --chip 3842 --freq 99.96k --duty 50 --discharge-current 7.586m";
+    QTest::newRow("3842 10k 3.3n slower, at 50 kHz")
+        << QStringList { "--rt", "10k", "--ct", "3.3n", "--measured-freq", "50k" } << false << 50e3
+        << 0.0 << "50.00 kHz"
+        << "2.989 mA"
+        << ""
+        << "tamberlo-calc --chip 3842 --freq 53.49k --duty 96.47 --discharge-current 2.989m";
+    QTest::newRow("3845 4k7 2n2 at 80 kHz")
+        << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2", "--measured-freq", "80k" }
+        << true << 80e3 << 0.0 << "80.00 kHz"
+        << "6.519 mA"
+        << ""
+        << "tamberlo-calc --chip 3844 --freq 82.96k --duty 46.88 --discharge-current 6.519m";
+    QTest::newRow("3844 4k7 2n2 at 75 kHz and 42 %")
+        << QStringList { "--chip", "3844", "--rt", "4k7", "--ct", "2n2", "--measured-freq", "75k",
+               "--measured-duty", "42" }
+        << true << 75e3 << 42.0 << "75.00 kHz, 42.00 %"
+        << "3.911 mA"
+        << "2.180 nF"
+        << "tamberlo-calc --chip 3844 --freq 82.96k --duty 46.88 --discharge-current 3.911m";
+}
+
+void tst_CliOutput::calibration()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, uc3844);
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    QFETCH(QString, measured);
+    QFETCH(QString, current);
+    QFETCH(QString, ct);
+    QFETCH(QString, redesign);
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(rowValue(run.out, QStringLiteral("measured")), measured);
+    QCOMPARE(rowValue(run.out, QStringLiteral("  discharge")), current);
+    QCOMPARE(rowValue(run.out, QStringLiteral("  effective CT")), ct);
+    QCOMPARE(rowValue(run.out, QStringLiteral("redesign")), redesign);
+
+    // The JSON's current (and CT) run the parts at the measurement.
+    const QJsonObject json = calcJson(arguments);
+    const QJsonObject calibration = json.value(QStringLiteral("calibration")).toObject();
+    const double rt = json.value(QStringLiteral("rt_ohm")).toDouble();
+    const double currentA = calibration.value(QStringLiteral("discharge_current_a")).toDouble();
+    const double ctFarad = dutyPercent > 0.0
+        ? calibration.value(QStringLiteral("ct_effective_farad")).toDouble()
+        : json.value(QStringLiteral("ct_farad")).toDouble();
+    QCOMPARE(calibration.contains(QStringLiteral("ct_effective_farad")), dutyPercent > 0.0);
+    QCOMPARE(calibration.value(QStringLiteral("measured_frequency_hz")).toDouble(), frequencyHz);
+    QCOMPARE(calibration.value(QStringLiteral("redesign")).toString(), redesign);
+    const oracle::Point p = pointOf(rt, ctFarad, uc3844, currentA);
+    QVERIFY2(close(p.frequencyHz, frequencyHz, 1e-9), oracle::digits(p.frequencyHz).constData());
+    if (dutyPercent > 0.0)
+        QVERIFY2(
+            close(p.dutyPercent, dutyPercent, 1e-9), oracle::digits(p.dutyPercent).constData());
+
+    // The redesign takes the parts' printed frequency and duty cycle; its parts run at that
+    // frequency and duty cycle with the current found, to the current's four digits.
+    const QStringList again = argumentsOf(redesign);
+    QCOMPARE(valueOf(again, QStringLiteral("--freq"), QStringLiteral("Hz")),
+        figureOf(rowValue(run.out, QStringLiteral("frequency")), QStringLiteral("Hz")).value);
+    QCOMPARE(valueOf(again, QStringLiteral("--duty"), QStringLiteral("%")),
+        figureOf(rowValue(run.out, QStringLiteral("duty cycle")), QStringLiteral("%")).value);
+    QCOMPARE(valueOf(again, QStringLiteral("--discharge-current"), QStringLiteral("A")),
+        figureOf(current, QStringLiteral("A")).value);
+    const QJsonObject redesigned = calcJson(again);
+    QVERIFY(!redesigned.isEmpty());
+    const oracle::Point q = pointOf(redesigned.value(QStringLiteral("rt_ohm")).toDouble(),
+        redesigned.value(QStringLiteral("ct_farad")).toDouble(), uc3844, currentA);
+    QVERIFY2(
+        close(q.frequencyHz, redesigned.value(QStringLiteral("frequency_hz")).toDouble(), 1e-3),
+        oracle::digits(q.frequencyHz).constData());
+    QVERIFY2(
+        close(q.dutyPercent, redesigned.value(QStringLiteral("duty_percent")).toDouble(), 1e-3),
+        oracle::digits(q.dutyPercent).constData());
+}
+
+// No discharge current runs the parts faster than their charge alone, 1 / (RT·CT·ln(3.8/2.2)),
+// half that for 3844/45: exit 1 and one line that names that frequency.
+void tst_CliOutput::noCurrentGivesTheMeasurement_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("722.9 ohm 12.66 nF at 250 kHz, above 199.92 kHz")
+        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "250k" }
+        << QString::fromUtf8(
+               "tamberlo-calc: --measured-freq: no discharge current gives 250.0 kHz: "
+               "RT 722.9 \u03A9 and CT 12.66 nF stay below 199.9 kHz, the frequency "
+               "of their charge alone\n");
+    QTest::newRow("10k 3.3n at 60 kHz, above 55.44 kHz, as JSON")
+        << QStringList { "--rt", "10k", "--ct", "3.3n", "--measured-freq", "60k", "--json" }
+        << QStringLiteral("stay below 55.44 kHz");
+    QTest::newRow("3844 4k7 2n2 at 100 kHz, above 88.48 kHz")
+        << QStringList { "--chip", "3844", "--rt", "4k7", "--ct", "2n2", "--measured-freq", "100k" }
+        << QStringLiteral("stay below 88.48 kHz");
+    QTest::newRow("the measured frequency printed apart from the limit")
+        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "199.93k" }
+        << QStringLiteral("gives 199.93 kHz: RT");
+}
+
+void tst_CliOutput::noCurrentGivesTheMeasurement()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+}
+
+// Where the redesign would be refused, the calibration is printed without it and a warning
+// says why, on stderr and in the JSON.
+void tst_CliOutput::redesignRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("warning");
+    // 1k and 1n run at 1.175 MHz.
+    QTest::newRow("parts above the family's frequency")
+        << QStringList { "--rt", "1k", "--ct", "1n", "--measured-freq", "100k" }
+        << "no command line redesigns with 3.8 mA: --freq: '1.175M' is out of range: 1 Hz to "
+           "500 kHz for 3842/43";
+    QTest::newRow("a current above 100 mA") << QStringList { "--rt", "722.9", "--ct", "12.66n",
+        "--measured-freq", "199.9k" } << "is out of range: 1 mA to 100 mA";
+}
+
+void tst_CliOutput::redesignRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, warning);
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!rowValue(run.out, QStringLiteral("  discharge")).isEmpty());
+    QVERIFY(rowValue(run.out, QStringLiteral("redesign")).isEmpty());
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.contains(QStringLiteral("tamberlo-calc: warning: no command line redesigns"))
+            && err.contains(warning),
+        run.err.constData());
+    const QJsonObject json = calcJson(arguments);
+    QVERIFY(
+        !json.value(QStringLiteral("calibration")).toObject().contains(QStringLiteral("redesign")));
+    const QJsonArray warnings = json.value(QStringLiteral("warnings")).toArray();
+    QVERIFY(!warnings.isEmpty());
+    QVERIFY(warnings.last().toString().contains(warning));
 }
 
 QTEST_GUILESS_MAIN(tst_CliOutput)

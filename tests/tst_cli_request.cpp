@@ -246,6 +246,61 @@ void tst_CliRequest::usageOrRange_data()
     QTest::newRow("--rt-tolerance twice")
         << design + QStringList { "--rt-tolerance", "1", "--rt-tolerance", "2" }
         << "--rt-tolerance: given more than once";
+
+    // Each part's series.
+    QTest::newRow("--rt-series alone") << design + QStringList { "--rt-series", "E96" }
+                                       << "tamberlo-calc: --rt-series: only with --series or "
+                                          "--ct-series\n";
+    QTest::newRow("--ct-series alone") << design + QStringList { "--ct-series", "E12" }
+                                       << "tamberlo-calc: --ct-series: only with --series or "
+                                          "--rt-series\n";
+    QTest::newRow("--top without any series")
+        << design + QStringList { "--top", "3", "--rt-tolerance", "1" }
+        << "tamberlo-calc: --top: only with --series, --rt-series or --ct-series\n";
+    QTest::newRow("--ct-series unknown")
+        << design + QStringList { "--rt-series", "E96", "--ct-series", "E7" }
+        << "--ct-series: unknown series 'E7' (use E6, E12, E24, E48, E96 or E192)";
+    QTest::newRow("--rt-series and --ct-series with parts")
+        << QStringList { "--rt", "1k", "--ct", "1n", "--rt-series", "E96", "--ct-series", "E12" }
+        << "--rt-series: only with --freq and --duty";
+    QTest::newRow("--ct-series twice")
+        << series + QStringList { "--ct-series", "E6", "--ct-series", "E12" }
+        << "--ct-series: given more than once";
+
+    // A measurement on the bench, of given parts.
+    const QStringList parts { "--rt", "722.9", "--ct", "12.66n" };
+    QTest::newRow("--measured-freq with a design")
+        << design + QStringList { "--measured-freq", "80k" }
+        << "tamberlo-calc: --measured-freq: only with --rt and --ct\n";
+    QTest::newRow("--measured-freq and --measured-duty with a design")
+        << design + QStringList { "--measured-freq", "80k", "--measured-duty", "40" }
+        << "tamberlo-calc: --measured-freq: only with --rt and --ct\n";
+    QTest::newRow("--measured-duty without --measured-freq")
+        << parts + QStringList { "--measured-duty", "40" }
+        << "tamberlo-calc: --measured-duty: only with --measured-freq\n";
+    QTest::newRow("--measured-freq without parts") << QStringList { "--measured-freq",
+        "80k" } << "tamberlo-calc: give --freq and --duty, or --rt and --ct\n";
+    QTest::newRow("--measured-freq above 3842/43's 500 kHz")
+        << parts + QStringList { "--measured-freq", "600k" }
+        << "--measured-freq: '600k' is out of range: 1 Hz to 500 kHz for 3842/43";
+    QTest::newRow("--measured-freq 0")
+        << parts + QStringList { "--measured-freq", "0" } << "--measured-freq: '0' is out of range";
+    QTest::newRow("--measured-freq not a number")
+        << parts + QStringList { "--measured-freq", "fast" }
+        << "--measured-freq: 'fast' is not a frequency";
+    QTest::newRow("--measured-duty 50 on 3844")
+        << QStringList { "--chip", "3844" } + parts
+            + QStringList { "--measured-freq", "80k", "--measured-duty", "50" }
+        << "--measured-duty: '50' is out of range: above 0 and below 50 % for 3844/45";
+    QTest::newRow("--measured-duty in ohms")
+        << parts + QStringList { "--measured-freq", "80k", "--measured-duty", "4k" }
+        << "--measured-duty: '4k' is not a duty cycle in %";
+    // The measured on time, 0.9999999999999999 of the period, rounds to all of it.
+    QTest::newRow("--measured-duty one step below 100 %, no time left to discharge")
+        << QStringList { "--rt", "1k", "--ct", "1n", "--measured-freq", "500k", "--measured-duty",
+               "99.99999999999999" }
+        << "tamberlo-calc: --measured-duty: 99.99999999999999 % leaves no time to discharge CT "
+           "(its range is above 0 and below 100 % for 3842/43)\n";
 }
 
 void tst_CliRequest::usageOrRange()
@@ -335,10 +390,13 @@ void tst_CliRequest::help()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QString text = QString::fromUtf8(run.out);
-    for (const char *expected : { "Usage: tamberlo-calc", "--chip <CHIP>", "--freq <HZ>",
-             "--duty <PERCENT>", "--rt <OHMS>", "--ct <FARADS>", "--series <SERIES>",
-             "Exit status: 0 done; 1", "3 the output", "tamberlo-calc --freq 100k --duty 50",
-             "tamberlo-calc --chip 3845 --rt", "1 Hz to 500 kHz", "twice", "4k7" })
+    for (const char *expected :
+        { "Usage: tamberlo-calc", "--chip <CHIP>", "--freq <HZ>", "--duty <PERCENT>", "--rt <OHMS>",
+            "--ct <FARADS>", "--series <SERIES>", "Exit status: 0 done; 1", "3 the output",
+            "tamberlo-calc --freq 100k --duty 50", "tamberlo-calc --chip 3845 --rt",
+            "1 Hz to 500 kHz", "twice", "4k7", "--rt-series <SERIES>", "--ct-series <SERIES>",
+            "--measured-freq <HZ>", "--measured-duty <PERCENT>", "--measured-freq 80k",
+            "no discharge current gives the measured frequency" })
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
     QVERIFY(!text.contains(QLatin1String("--help-all")));
 }
@@ -364,6 +422,7 @@ void tst_CliRequest::usageLinesNameTheOptions()
     };
     for (const char *item : { "[--chip CHIP]", "--freq HZ --duty PERCENT",
              "[--series SERIES [--top N]]", "[TOLERANCES]", "[--json]", "--rt OHMS --ct FARADS",
+             "[--measured-freq HZ [--measured-duty PERCENT]]",
              "TOLERANCES: [--rt-tolerance PERCENT] [--ct-tolerance PERCENT] "
              "[--discharge-current AMPS]" })
         QVERIFY2(named(item), item);

@@ -253,7 +253,11 @@ ChartData chartOfJson(const QJsonObject &json, bool fromParts, double rtToleranc
     };
     const QJsonObject standard = json.value(QStringLiteral("standard")).toObject();
     if (!standard.isEmpty()) {
-        data.seriesName = standard.value(QStringLiteral("series")).toString().toStdString();
+        data.seriesName = standard.value(QStringLiteral("rt_series")).toString().toStdString();
+        const std::string ctSeries
+            = standard.value(QStringLiteral("ct_series")).toString().toStdString();
+        if (ctSeries != data.seriesName)
+            data.ctSeriesName = ctSeries;
         for (const QJsonValue pair : json.value(QStringLiteral("alternatives")).toArray())
             data.standardPairs.push_back(pairOfJson(pair.toObject()));
     }
@@ -1329,6 +1333,9 @@ void tst_Plot::commandDrawsTheChart_data()
     QTest::newRow("3842 E24, svg") << e24 << "chart.svg";
     QTest::newRow("3844 E12, png") << e12 << "chart.png";
     QTest::newRow("3842 E96 at 90 %, svg") << e96 << "chart.svg";
+    QTest::newRow("3842 E96 resistors, E12 capacitors, png") << QStringList { "--freq", "100k",
+        "--duty", "45", "--rt-series", "E96", "--ct-series", "E12" }
+                                                             << "chart.png";
     const QStringList top5 = e24 + QStringList { "--top", "5" };
     const QStringList tolerances
         = top5 + QStringList { "--rt-tolerance", "1", "--ct-tolerance", "5" };

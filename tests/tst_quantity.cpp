@@ -117,6 +117,12 @@ void tst_Quantity::parse_data()
     QTest::newRow("8300 µA") << QString::fromUtf8("8300 \u00B5A") << Unit::Ampere << 8.3e-3;
     QTest::newRow("0.01 a") << "0.01 a" << Unit::Ampere << 0.01;
 
+    QTest::newRow("5.000 µs") << QString::fromUtf8("5.000 \u00B5s") << Unit::Second << 5e-6;
+    QTest::newRow("500ns") << "500ns" << Unit::Second << 500e-9;
+    QTest::newRow("1.5 ms, milli") << "1.5 ms" << Unit::Second << 1.5e-3;
+    QTest::newRow("RKM 4u7") << "4u7" << Unit::Second << 4.7e-6;
+    QTest::newRow("2 S") << "2 S" << Unit::Second << 2.0;
+
     QTest::newRow("below the smallest double reads as zero") << "1e-400" << Unit::Farad << 0.0;
     QTest::newRow("subnormal") << "1e-320" << Unit::Hertz << 1e-320;
     QTest::newRow("1e-330p underflows") << "1e-330p" << Unit::Farad << 0.0;
@@ -241,6 +247,12 @@ void tst_Quantity::format_data()
     QTest::newRow("2 A") << 2.0 << Unit::Ampere << "2.000 A";
     QTest::newRow("5 kA stays in A") << 5000.0 << Unit::Ampere << "5000 A";
 
+    QTest::newRow("5 µs") << 5e-6 << Unit::Second << QString::fromUtf8("5.000 \u00B5s");
+    QTest::newRow("455.5 ns") << 4.5549e-7 << Unit::Second << "455.5 ns";
+    QTest::newRow("12 ps") << 12e-12 << Unit::Second << "12.00 ps";
+    QTest::newRow("1.2 ms") << 1.2e-3 << Unit::Second << "1.200 ms";
+    QTest::newRow("an hour stays in s") << 3600.0 << Unit::Second << "3600 s";
+
     QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << Unit::Hertz << "nan Hz";
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << Unit::Ohm
                               << QString::fromUtf8("inf \u03A9");
@@ -264,6 +276,7 @@ void tst_Quantity::readsBackWithinPrintedPrecision_data()
     QTest::newRow("ohms") << Unit::Ohm;
     QTest::newRow("farads") << Unit::Farad;
     QTest::newRow("amperes") << Unit::Ampere;
+    QTest::newRow("seconds") << Unit::Second;
 }
 
 void tst_Quantity::readsBackWithinPrintedPrecision()

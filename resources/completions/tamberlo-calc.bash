@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# bash completion for tamberlo-calc: its options, and the values of --chip and --series.
+# bash completion for tamberlo-calc: its options, and the values of --chip and the series.
 
 _tamberlo_calc() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=
@@ -13,15 +13,16 @@ _tamberlo_calc() {
 
     local chips='3842/43 3844/45 UC1842 UC1843 UC1844 UC1845 UC2842 UC2843 UC2844 UC2845
         UC3842 UC3843 UC3844 UC3845'
-    local options='--chip --freq --duty --rt --ct --series --top --rt-tolerance
-        --ct-tolerance --discharge-current --plot --spice --json --help --help-all --version'
+    local options='--chip --freq --duty --rt --ct --series --rt-series --ct-series --top
+        --measured-freq --measured-duty --rt-tolerance --ct-tolerance --discharge-current
+        --plot --spice --json --help --help-all --version'
     COMPREPLY=()
     case $prev in
     --chip)
         mapfile -t COMPREPLY < <(compgen -W "$chips" -- "$cur")
         return
         ;;
-    --series)
+    --series | --rt-series | --ct-series)
         mapfile -t COMPREPLY < <(compgen -W 'E6 E12 E24 E48 E96 E192' -- "$cur")
         return
         ;;
@@ -39,7 +40,8 @@ _tamberlo_calc() {
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
         ;;
-    --freq | --duty | --rt | --ct | --top | --rt-tolerance | --ct-tolerance | --discharge-current)
+    --freq | --duty | --rt | --ct | --top | --measured-freq | --measured-duty | --rt-tolerance | \
+        --ct-tolerance | --discharge-current)
         # A number: nothing to offer.
         return
         ;;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/calc.h"
 
+#include "cli/bench.h"
 #include "cli/help.h"
 #include "cli/output.h"
 #include "cli/verdicts.h"
@@ -34,9 +35,17 @@ Output run(const QStringList &arguments)
     DesignResult result = evaluateDesign(request.design);
     if (result.failure)
         return fail(failureOf(*result.failure));
-    for (const Verdict &warning : result.warnings)
-        output.standardError += warningLine(verdictText(warning));
-    output.standardOutput = request.json ? jsonText(request, result) : tableText(request, result);
+    std::optional<BenchCheck> bench;
+    if (request.measuredFrequencyHz) {
+        std::variant<BenchCheck, Failure> checked = checkBench(request, result);
+        if (const Failure *failure = std::get_if<Failure>(&checked))
+            return fail(*failure);
+        bench = std::move(std::get<BenchCheck>(checked));
+    }
+    for (const std::string &warning : warningTexts(result, bench))
+        output.standardError += warningLine(warning);
+    output.standardOutput
+        = request.json ? jsonText(request, result, bench) : tableText(request, result, bench);
     output.answer = Answer { request, std::move(result) };
     return output;
 }

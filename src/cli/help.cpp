@@ -36,7 +36,7 @@ std::string usageItem(const Option &option)
     if (option.valueName)
         item += std::string(" ") + option.valueName;
     for (const Option &o : options()) {
-        if (inUsage(o) && o.needs && std::string_view(o.needs) == option.name)
+        if (inUsage(o) && !o.needs.empty() && std::string_view(o.needs.front()) == option.name)
             item += " [" + usageItem(o) + "]";
     }
     return item;
@@ -67,8 +67,9 @@ std::vector<std::string> usageItems(Role kind)
     bool tolerances = false;
     for (const Option &o : options()) {
         const bool belongs = o.role == Role::Setting || o.role == kind
-            || (o.role == Role::DesignSetting && kind == Role::Design);
-        if (!inUsage(o) || o.needs || !belongs)
+            || (o.role == Role::DesignSetting && kind == Role::Design)
+            || (o.role == Role::PartsSetting && kind == Role::Parts);
+        if (!inUsage(o) || !o.needs.empty() || !belongs)
             continue;
         if (o.shown == Shown::InTolerances) {
             if (!tolerances)
@@ -136,9 +137,9 @@ std::string epilogue()
           "Exit status: 0 done; 1 the parts cannot oscillate (RT at or below "
         + voltsText(kRtVoltageHigh)
         + " over the\n"
-          "discharge current, at any corner of the tolerances) or no standard pair meets the\n"
-          "design; 2 a usage mistake or a value out of range; 3 the output could not be\n"
-          "written.\n"
+          "discharge current, at any corner of the tolerances), no standard pair meets the\n"
+          "design, or no discharge current gives the measured frequency; 2 a usage mistake or\n"
+          "a value out of range; 3 the output could not be written.\n"
           "\n"
           "Examples:\n"
           "  tamberlo-calc --freq 100k --duty 50          RT and CT for a design\n"
@@ -146,6 +147,8 @@ std::string epilogue()
           "  tamberlo-calc --freq 100k --duty 50 --series E96 --top 3 --rt-tolerance 1 \\\n"
           "      --ct-tolerance 5 --discharge-current 7.8m:8.8m\n"
           "                                  the parts to buy, and their worst case\n"
+          "  tamberlo-calc --rt 722.9 --ct 12.66n --measured-freq 80k\n"
+          "                                  the discharge current of a board at 80 kHz\n"
 #ifdef TAMBERLO_PLOT
           "  tamberlo-calc --freq 100k --duty 50 --series E24 --plot design.svg\n"
           "                                  the design and its parts on a chart\n"

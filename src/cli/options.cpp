@@ -55,6 +55,19 @@ void setSeries(Request &request, const Value &value)
     request.design.ctSeries = value.series;
 }
 
+// After --series in the table, so that each overrides its part of it in any order.
+template <std::optional<ESeries> DesignRequest::*series>
+void setPartSeries(Request &request, const Value &value)
+{
+    request.design.*series = value.series;
+}
+
+template <std::optional<double> Request::*number>
+void setMeasured(Request &request, const Value &value)
+{
+    request.*number = value.number;
+}
+
 void setPairCount(Request &request, const Value &value)
 {
     request.design.pairCount = value.count;
@@ -87,70 +100,90 @@ std::vector<Option> table()
 {
     const Rule tolerance { Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0,
         kMaxTolerancePercent };
+    const Rule frequency { Unit::Hertz, "a frequency", "100k, 100 kHz, 1e5", kMinFrequencyHz, 0.0,
+        false, &FamilyTraits::maxFrequencyHz };
+    const Rule duty { Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0, 0.0, true,
+        &FamilyTraits::maxDutyPercent };
     return {
         { "h", "help", nullptr, "Print this help and exit.", ValueKind::Switch, Role::Help,
-            Shown::InOptions, nullptr, std::nullopt, setHelp },
+            Shown::InOptions, {}, std::nullopt, setHelp },
         { nullptr, "help-all", nullptr, "Print this help and exit.", ValueKind::Switch, Role::Help,
-            Shown::Nowhere, nullptr, std::nullopt, setHelp },
+            Shown::Nowhere, {}, std::nullopt, setHelp },
         { "v", "version", nullptr, "Print the version, copyright and licence, and exit.",
-            ValueKind::Switch, Role::Version, Shown::InOptions, nullptr, std::nullopt, setVersion },
+            ValueKind::Switch, Role::Version, Shown::InOptions, {}, std::nullopt, setVersion },
         { nullptr, "chip", "CHIP",
             "Controller: " + acceptedFamilyNames() + ". The default is "
                 + familyName(Family::UC3842) + ".",
-            ValueKind::Chip, Role::Setting, Shown::InUsage, nullptr, std::nullopt, setFamily },
+            ValueKind::Chip, Role::Setting, Shown::InUsage, {}, std::nullopt, setFamily },
         { nullptr, "freq", "HZ", "Output (switching) frequency, in Hz unless prefixed: 100k.",
-            ValueKind::Number, Role::Design, Shown::InUsage, nullptr,
-            Rule { Unit::Hertz, "a frequency", "100k, 100 kHz, 1e5", kMinFrequencyHz, 0.0, false,
-                &FamilyTraits::maxFrequencyHz },
+            ValueKind::Number, Role::Design, Shown::InUsage, {}, frequency,
             setNumber<&DesignRequest::frequencyHz> },
         { nullptr, "duty", "PERCENT", "Maximum duty cycle in percent.", ValueKind::Number,
-            Role::Design, Shown::InUsage, nullptr,
-            Rule { Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0, 0.0, true,
-                &FamilyTraits::maxDutyPercent },
-            setNumber<&DesignRequest::dutyPercent> },
+            Role::Design, Shown::InUsage, {}, duty, setNumber<&DesignRequest::dutyPercent> },
         { nullptr, "rt", "OHMS", "Timing resistor, in ohms unless prefixed: 4k7, 10k.",
-            ValueKind::Number, Role::Parts, Shown::InUsage, nullptr,
+            ValueKind::Number, Role::Parts, Shown::InUsage, {},
             Rule { Unit::Ohm, "a resistance", "4k7, 4.7k, 4700 ohm", kMinRtOhm, kMaxRtOhm },
             setNumber<&DesignRequest::rtOhm> },
         { nullptr, "ct", "FARADS", "Timing capacitor, in farads unless prefixed: 3n3, 2.2nF.",
-            ValueKind::Number, Role::Parts, Shown::InUsage, nullptr,
+            ValueKind::Number, Role::Parts, Shown::InUsage, {},
             Rule { Unit::Farad, "a capacitance", "3n3, 3.3nF, 0.0033u", kMinCtFarad, kMaxCtFarad },
             setNumber<&DesignRequest::ctFarad> },
         { nullptr, "series", "SERIES",
             "Also the best pairs of standard parts of " + acceptedSeriesNames()
-                + ": at most the duty cycle asked for, and closest to it and to the frequency "
-                  "(with --freq and --duty).",
-            ValueKind::Series, Role::DesignSetting, Shown::InUsage, nullptr, std::nullopt,
-            setSeries },
-        { nullptr, "top", "N", "With --series: the N best pairs, best first (default 1).",
-            ValueKind::Count, Role::DesignSetting, Shown::InUsage, "series",
+                + ", RT and CT alike: at most the duty cycle asked for, and closest to it and to "
+                  "the frequency (with --freq and --duty).",
+            ValueKind::Series, Role::DesignSetting, Shown::InUsage, {}, std::nullopt, setSeries },
+        { nullptr, "rt-series", "SERIES",
+            "RT's series, in place of the one --series sets, whatever the order: "
+            "--rt-series E96 --ct-series E12.",
+            ValueKind::Series, Role::DesignSetting, Shown::InOptions, { "series", "ct-series" },
+            std::nullopt, setPartSeries<&DesignRequest::rtSeries> },
+        { nullptr, "ct-series", "SERIES", "CT's series, likewise.", ValueKind::Series,
+            Role::DesignSetting, Shown::InOptions, { "series", "rt-series" }, std::nullopt,
+            setPartSeries<&DesignRequest::ctSeries> },
+        { nullptr, "top", "N",
+            "With --series, --rt-series or --ct-series: the N best pairs, best first "
+            "(default 1).",
+            ValueKind::Count, Role::DesignSetting, Shown::InUsage,
+            { "series", "rt-series", "ct-series" },
             Rule { std::nullopt, "a whole number", "", 1.0, kMaxRankedPairs }, setPairCount },
+        { nullptr, "measured-freq", "HZ",
+            "With --rt and --ct: the switching frequency measured on the board; prints the "
+            "discharge current with which these parts run at it, and the command line that "
+            "redesigns with that current.",
+            ValueKind::Number, Role::PartsSetting, Shown::InUsage, {}, frequency,
+            setMeasured<&Request::measuredFrequencyHz> },
+        { nullptr, "measured-duty", "PERCENT",
+            "With --measured-freq: the maximum duty cycle measured as well; prints the "
+            "effective CT that its on time shows, and the current with that CT.",
+            ValueKind::Number, Role::PartsSetting, Shown::InUsage, { "measured-freq" }, duty,
+            setMeasured<&Request::measuredDutyPercent> },
         { nullptr, "rt-tolerance", "PERCENT",
             "Tolerance of RT in percent, for the worst case: 1, 1%.", ValueKind::Number,
-            Role::Setting, Shown::InTolerances, nullptr, tolerance,
+            Role::Setting, Shown::InTolerances, {}, tolerance,
             setGivenNumber<&DesignRequest::rtTolerancePercent> },
         { nullptr, "ct-tolerance", "PERCENT",
             "Tolerance of CT in percent, for the worst case: 5, 5%.", ValueKind::Number,
-            Role::Setting, Shown::InTolerances, nullptr, tolerance,
+            Role::Setting, Shown::InTolerances, {}, tolerance,
             setGivenNumber<&DesignRequest::ctTolerancePercent> },
         { nullptr, "discharge-current", "AMPS",
             "The oscillator's discharge current in amperes: one value (8.3m) replaces the "
             "family's nominal one; a range IMIN:IMAX (7.8m:8.8m) is the spread the worst case "
             "covers.",
-            ValueKind::Current, Role::Setting, Shown::InTolerances, nullptr,
+            ValueKind::Current, Role::Setting, Shown::InTolerances, {},
             Rule { Unit::Ampere, "a current", "8.3m, 7.8m:8.8m", kMinDischargeCurrentA,
                 kMaxDischargeCurrentA },
             setDischargeCurrent },
         { nullptr, "json", nullptr, "Print one JSON object instead of a table.", ValueKind::Switch,
-            Role::Setting, Shown::InUsage, nullptr, std::nullopt, setJson },
+            Role::Setting, Shown::InUsage, {}, std::nullopt, setJson },
         { nullptr, "plot", "FILE",
             "Also draw the design on a chart of frequency and duty cycle against RT, into "
             "FILE: .svg or .png.",
-            ValueKind::ChartFile, Role::Setting, kChartShown, nullptr, std::nullopt, setPlotPath },
+            ValueKind::ChartFile, Role::Setting, kChartShown, {}, std::nullopt, setPlotPath },
         { nullptr, "spice", "FILE",
             "Also write the oscillator of the parts (the best pair with --series) as a SPICE "
             "netlist into FILE.",
-            ValueKind::File, Role::Setting, Shown::InUsage, nullptr, std::nullopt, setSpicePath },
+            ValueKind::File, Role::Setting, Shown::InUsage, {}, std::nullopt, setSpicePath },
     };
 }
 
@@ -210,6 +243,17 @@ std::string optionNames(Role role)
     for (const Option &o : options()) {
         if (o.role == role)
             names += (names.empty() ? "" : " and ") + optionName(o);
+    }
+    return names;
+}
+
+std::string neededNames(const Option &needing)
+{
+    const std::vector<const char *> &needs = needing.needs;
+    std::string names;
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        const char *separator = i == 0 ? "" : i + 1 == needs.size() ? " or " : ", ";
+        names += separator + optionName(option(needs[i]));
     }
     return names;
 }

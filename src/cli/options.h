@@ -40,6 +40,7 @@ enum class Role {
     Version, // prints the version, whatever else is given
     Setting, // with either kind of request
     DesignSetting, // only with a design (--freq and --duty)
+    PartsSetting, // only with given parts (--rt and --ct)
     Design, // one of a design's numbers: any of them makes the request a design, which
             // needs them all
     Parts, // one of the given parts: likewise for a request of given parts
@@ -93,7 +94,9 @@ struct Option {
     ValueKind kind;
     Role role;
     Shown shown;
-    const char *needs; // the option it takes effect with ("series"), or nullptr
+    // The options it takes effect with, any one of them ("series"); the usage lines show it
+    // beside the first. Empty for none.
+    std::vector<const char *> needs;
     std::optional<Rule> rule; // Count, Number, Current
     void (*store)(Request &request, const Value &value);
 };
@@ -109,6 +112,8 @@ std::string optionName(const Option &option);
 std::string rangeText(const Option &option, Family family);
 // The names of the options of a role, joined: "--freq and --duty".
 std::string optionNames(Role role);
+// The options an option needs, any one of them: "--series, --rt-series or --ct-series".
+std::string neededNames(const Option &option);
 
 // Every option, for Qt's parser to read and to list in the help.
 void addOptions(QCommandLineParser &parser);

@@ -47,18 +47,42 @@ QString qString(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// Cells in the columns of the ranked pairs, each padded to its width and one space.
-std::string columns(const std::vector<std::string> &cells)
+// The ranked pairs' rows: each cell padded to its column's width (the widest cell and one
+// space, at least the column's own) and one space, the last one not.
+std::vector<std::string> columns(const std::vector<std::vector<std::string>> &rows)
 {
-    static constexpr std::array<std::size_t, 7> kWidths = { 10, 10, 11, 10, 9, 10, 0 };
-    std::string line;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        line += cells[i];
-        if (i + 1 < cells.size())
-            line.append(
-                std::max(kWidths[i], displayWidth(cells[i]) + 1) - displayWidth(cells[i]), ' ');
+    static constexpr std::array<std::size_t, 7> kMinWidths = { 10, 10, 11, 10, 9, 10, 0 };
+    std::array<std::size_t, kMinWidths.size()> widths = kMinWidths;
+    for (const std::vector<std::string> &cells : rows) {
+        for (std::size_t i = 0; i + 1 < cells.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], displayWidth(cells[i]) + 1);
     }
-    return line;
+    std::vector<std::string> lines;
+    for (const std::vector<std::string> &cells : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            line += cells[i];
+            if (i + 1 < cells.size())
+                line.append(widths[i] - displayWidth(cells[i]), ' ');
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// "E96 pairs", or "E96/E12 pairs" where CT's series is another.
+std::string pairsHeading(const DesignRequest &design)
+{
+    std::string heading = seriesName(*design.rtSeries);
+    if (design.ctSeries != design.rtSeries)
+        heading += std::string("/") + seriesName(*design.ctSeries);
+    return heading + " pairs";
+}
+
+// The digits of the parts that would be built: the best pair's, or the exact parts'.
+const FigureDigits &builtDigits(const DesignResult &result)
+{
+    return result.standard.empty() ? result.digits : result.standard.front().digits;
 }
 
 // What the worst case covers: "RT 715.0 Ω ±1 %, CT 12.70 nF ±5 %, 7.8 mA to 8.8 mA".
@@ -72,17 +96,66 @@ std::string boxText(const Request &request, const DesignResult &result)
             + conciseText(request.design.dischargeCurrentRange->highA, Unit::Ampere)
         : conciseText(result.dischargeCurrentA, Unit::Ampere);
     const BuiltWorstCase &worst = *result.worstCase;
-    return "RT " + formatEngineering(worst.rtOhm, Unit::Ohm)
+    const FigureDigits &digits = builtDigits(result);
+    return "RT " + formatEngineering(worst.rtOhm, Unit::Ohm, digits.rt)
         + tolerance(request.design.rtTolerancePercent) + ", CT "
-        + formatEngineering(worst.ctFarad, Unit::Farad)
+        + formatEngineering(worst.ctFarad, Unit::Farad, digits.ct)
         + tolerance(request.design.ctTolerancePercent) + ", " + current;
 }
 
-QJsonObject pairObject(ESeries series, const RankedPair &ranked)
+std::string pairsText(const Request &request, const DesignResult &result)
+{
+    std::vector<std::vector<std::string>> cells {
+        { "RT", "CT", "frequency", "error", "duty", "error", "stall margin" },
+    };
+    for (const RankedPair &ranked : result.standard) {
+        const StandardPair &pair = ranked.pair;
+        cells.push_back({ formatEngineering(pair.rtOhm, Unit::Ohm, ranked.digits.rt),
+            formatEngineering(pair.ctFarad, Unit::Farad, ranked.digits.ct),
+            formatEngineering(pair.frequencyHz, Unit::Hertz),
+            signedPercent(100.0 * pair.frequencyError),
+            formatEngineering(pair.dutyPercent, Unit::Percent, ranked.digits.duty),
+            signedPercent(100.0 * pair.dutyError),
+            formatEngineering(ranked.stallMarginPercent, Unit::Percent) });
+    }
+    const std::vector<std::string> lines = columns(cells);
+    std::string text = row(pairsHeading(request.design), lines.front());
+    for (std::size_t rank = 1; rank < lines.size(); ++rank)
+        text += row("  " + std::to_string(rank), lines[rank]);
+    return text;
+}
+
+std::string benchText(const DesignResult &result, const BenchCheck &bench)
+{
+    std::string measured = formatEngineering(bench.measured.frequencyHz, Unit::Hertz);
+    if (const std::optional<double> &duty = bench.measured.dutyPercent)
+        measured += ", "
+            + formatEngineering(*duty, Unit::Percent,
+                digitsBelow(*duty, familyTraits(result.family).maxDutyPercent, Unit::Percent,
+                    kMinFigureDigits));
+    std::string text = row("measured", measured);
+    text
+        += row("  discharge", formatEngineering(bench.calibration.dischargeCurrentA, Unit::Ampere));
+    if (const std::optional<double> &ct = bench.calibration.ctEffectiveFarad)
+        text += row("  effective CT", formatEngineering(*ct, Unit::Farad));
+    if (!bench.redesign.empty())
+        text += row("redesign", bench.redesign);
+    return text;
+}
+
+void insertTimes(QJsonObject &object, const OscillatorTimes &times)
+{
+    object.insert(QStringLiteral("charge_time_s"), times.chargeSeconds);
+    object.insert(QStringLiteral("discharge_time_s"), times.dischargeSeconds);
+    object.insert(QStringLiteral("output_off_time_s"), times.outputOffSeconds);
+}
+
+QJsonObject pairObject(const DesignRequest &design, const RankedPair &ranked)
 {
     const StandardPair &pair = ranked.pair;
-    return {
-        { QStringLiteral("series"), QLatin1String(seriesName(series)) },
+    QJsonObject object {
+        { QStringLiteral("rt_series"), QLatin1String(seriesName(*design.rtSeries)) },
+        { QStringLiteral("ct_series"), QLatin1String(seriesName(*design.ctSeries)) },
         { QStringLiteral("rt_ohm"), pair.rtOhm },
         { QStringLiteral("ct_farad"), pair.ctFarad },
         { QStringLiteral("frequency_hz"), pair.frequencyHz },
@@ -91,42 +164,65 @@ QJsonObject pairObject(ESeries series, const RankedPair &ranked)
         { QStringLiteral("duty_error_percent"), 100.0 * pair.dutyError },
         { QStringLiteral("stall_margin_percent"), ranked.stallMarginPercent },
     };
+    insertTimes(object, ranked.times);
+    return object;
+}
+
+QJsonObject benchObject(const BenchCheck &bench)
+{
+    QJsonObject object {
+        { QStringLiteral("measured_frequency_hz"), bench.measured.frequencyHz },
+        { QStringLiteral("discharge_current_a"), bench.calibration.dischargeCurrentA },
+    };
+    if (bench.measured.dutyPercent)
+        object.insert(QStringLiteral("measured_duty_percent"), *bench.measured.dutyPercent);
+    if (bench.calibration.ctEffectiveFarad)
+        object.insert(QStringLiteral("ct_effective_farad"), *bench.calibration.ctEffectiveFarad);
+    if (!bench.redesign.empty())
+        object.insert(QStringLiteral("redesign"), qString(bench.redesign));
+    return object;
 }
 
 } // namespace
 
-std::string tableText(const Request &request, const DesignResult &result)
+std::vector<std::string> warningTexts(
+    const DesignResult &result, const std::optional<BenchCheck> &bench)
 {
+    std::vector<std::string> texts;
+    for (const Verdict &warning : result.warnings)
+        texts.push_back(verdictText(warning));
+    if (bench && !bench->noRedesign.empty())
+        texts.push_back(bench->noRedesign);
+    return texts;
+}
+
+std::string tableText(
+    const Request &request, const DesignResult &result, const std::optional<BenchCheck> &bench)
+{
+    const FigureDigits &digits = result.digits;
     std::string text;
     text += row("chip", familyName(result.family));
     text += row("frequency", formatEngineering(result.frequencyHz, Unit::Hertz));
     if (result.oscillatorHz != result.frequencyHz)
         text += row("oscillator", formatEngineering(result.oscillatorHz, Unit::Hertz));
-    text += row("duty cycle", formatEngineering(result.dutyPercent, Unit::Percent));
+    text += row("duty cycle", formatEngineering(result.dutyPercent, Unit::Percent, digits.duty));
     if (request.design.dischargeCurrentA)
         text
             += row("discharge", formatEngineering(*request.design.dischargeCurrentA, Unit::Ampere));
-    text += row("RT", formatEngineering(result.rtOhm, Unit::Ohm));
-    text += row("CT", formatEngineering(result.ctFarad, Unit::Farad));
+    text += row("RT", formatEngineering(result.rtOhm, Unit::Ohm, digits.rt));
+    text += row("CT", formatEngineering(result.ctFarad, Unit::Farad, digits.ct));
+    // The stall resistance to the place of RT's last digit, so that the two can be told apart.
+    const int stallDigits = std::max(kMinFigureDigits,
+        digits.rt
+            - int(std::floor(std::log10(result.rtOhm)) - std::floor(std::log10(result.stallOhm))));
     text += row("stall margin",
         formatEngineering(result.stallMarginPercent, Unit::Percent) + " above "
-            + formatEngineering(result.stallOhm, Unit::Ohm));
-    if (!result.standard.empty() && request.design.rtSeries) {
-        text += row(std::string(seriesName(*request.design.rtSeries)) + " pairs",
-            columns({ "RT", "CT", "frequency", "error", "duty", "error", "stall margin" }));
-        int rank = 0;
-        for (const RankedPair &ranked : result.standard) {
-            const StandardPair &pair = ranked.pair;
-            text += row("  " + std::to_string(++rank),
-                columns({ formatEngineering(pair.rtOhm, Unit::Ohm),
-                    formatEngineering(pair.ctFarad, Unit::Farad),
-                    formatEngineering(pair.frequencyHz, Unit::Hertz),
-                    signedPercent(100.0 * pair.frequencyError),
-                    formatEngineering(pair.dutyPercent, Unit::Percent),
-                    signedPercent(100.0 * pair.dutyError),
-                    formatEngineering(ranked.stallMarginPercent, Unit::Percent) }));
-        }
-    }
+            + formatEngineering(result.stallOhm, Unit::Ohm, stallDigits));
+    text += row("charge time", formatEngineering(result.times.chargeSeconds, Unit::Second));
+    text += row("discharge time", formatEngineering(result.times.dischargeSeconds, Unit::Second));
+    text += row("output off time", formatEngineering(result.times.outputOffSeconds, Unit::Second));
+    if (!result.standard.empty() && wantsStandardPairs(request.design))
+        text += pairsText(request, result);
     if (result.worstCase) {
         const BuiltWorstCase &worst = *result.worstCase;
         text += row("worst case", boxText(request, result));
@@ -134,17 +230,20 @@ std::string tableText(const Request &request, const DesignResult &result)
             formatEngineering(worst.range.frequencyHzMin, Unit::Hertz) + " to "
                 + formatEngineering(worst.range.frequencyHzMax, Unit::Hertz));
         text += row("  duty cycle",
-            formatEngineering(worst.range.dutyPercentMin, Unit::Percent) + " to "
-                + formatEngineering(worst.range.dutyPercentMax, Unit::Percent));
+            formatEngineering(worst.range.dutyPercentMin, Unit::Percent, worst.dutyDigits) + " to "
+                + formatEngineering(worst.range.dutyPercentMax, Unit::Percent, worst.dutyDigits));
     }
+    if (bench)
+        text += benchText(result, *bench);
     return text;
 }
 
-std::string jsonText(const Request &request, const DesignResult &result)
+std::string jsonText(
+    const Request &request, const DesignResult &result, const std::optional<BenchCheck> &bench)
 {
     QJsonArray warnings;
-    for (const Verdict &warning : result.warnings)
-        warnings.append(qString(verdictText(warning)));
+    for (const std::string &warning : warningTexts(result, bench))
+        warnings.append(qString(warning));
     // Every number is the model's own double; Qt writes the shortest text that reads back
     // as exactly that double.
     QJsonObject object {
@@ -157,10 +256,11 @@ std::string jsonText(const Request &request, const DesignResult &result)
         { QStringLiteral("stall_margin_percent"), result.stallMarginPercent },
         { QStringLiteral("warnings"), warnings },
     };
-    if (!result.standard.empty() && request.design.rtSeries) {
+    insertTimes(object, result.times);
+    if (!result.standard.empty() && wantsStandardPairs(request.design)) {
         QJsonArray alternatives;
         for (const RankedPair &ranked : result.standard)
-            alternatives.append(pairObject(*request.design.rtSeries, ranked));
+            alternatives.append(pairObject(request.design, ranked));
         object.insert(QStringLiteral("standard"), alternatives.first());
         object.insert(QStringLiteral("alternatives"), alternatives);
     }
@@ -176,6 +276,8 @@ std::string jsonText(const Request &request, const DesignResult &result)
                 { QStringLiteral("duty_percent_max"), worst.range.dutyPercentMax },
             });
     }
+    if (bench)
+        object.insert(QStringLiteral("calibration"), benchObject(*bench));
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }
 

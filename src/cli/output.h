@@ -1,18 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/bench.h"
 #include "cli/request.h"
 #include "core/design.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamberlo::cli {
 
-// The result as an aligned table of labelled rows, or as one JSON object on one line that
-// carries the model's doubles exactly; the JSON holds the warnings in the tool's words.
-std::string tableText(const Request &request, const DesignResult &result);
-std::string jsonText(const Request &request, const DesignResult &result);
+// The result, and what a measurement on the bench says where one was given, as an aligned
+// table of labelled rows, or as one JSON object on one line that carries the model's doubles
+// exactly; the JSON holds the warnings in the tool's words. The table prints each figure
+// with the digits the engine gives it (FigureDigits), so that RT and CT as printed, fed back,
+// give the frequency and duty cycle as printed.
+std::string tableText(const Request &request, const DesignResult &result,
+    const std::optional<BenchCheck> &bench = std::nullopt);
+std::string jsonText(const Request &request, const DesignResult &result,
+    const std::optional<BenchCheck> &bench = std::nullopt);
+
+// The warnings of a run in the tool's words, one line each: the engine's, then the bench's.
+std::vector<std::string> warningTexts(
+    const DesignResult &result, const std::optional<BenchCheck> &bench);
 
 // One line on stderr: "tamberlo-calc: MESSAGE\n" and "tamberlo-calc: warning: MESSAGE\n".
 std::string errorLine(std::string_view message);

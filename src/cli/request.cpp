@@ -7,6 +7,8 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 #ifdef TAMBERLO_PLOT
 #include "plot/chartformat.h"
 #endif
@@ -206,10 +208,14 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
 
     // The settings, the chip first: the ranges of the numbers depend on it.
     for (const Option &o : options()) {
-        if ((o.role != Role::Setting && o.role != Role::DesignSetting) || !isSet(parser, o))
+        const bool setting = o.role == Role::Setting || o.role == Role::DesignSetting
+            || o.role == Role::PartsSetting;
+        if (!setting || !isSet(parser, o))
             continue;
-        if (o.needs && !parser.isSet(QString::fromLatin1(o.needs)))
-            return Failure { kExitUsage, optionName(o) + ": only with --" + o.needs };
+        const bool needed = std::any_of(o.needs.begin(), o.needs.end(),
+            [&](const char *name) { return parser.isSet(QString::fromLatin1(name)); });
+        if (!o.needs.empty() && !needed)
+            return Failure { kExitUsage, optionName(o) + ": only with " + neededNames(o) };
         if (auto failure = readGiven(parser, o, request))
             return *failure;
     }
@@ -232,15 +238,15 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
         return Failure { kExitUsage, choice + " (tamberlo-calc --help lists every option)" };
     if (!design && !parts)
         return Failure { kExitUsage, choice };
-    if (parts) {
-        for (const Option &o : options()) {
-            if (o.role == Role::DesignSetting && isSet(parser, o))
-                return Failure { kExitUsage,
-                    optionName(o) + ": only with " + optionNames(Role::Design) };
-        }
+    const Role needed = design ? Role::Design : Role::Parts;
+    // A setting of the other kind of request.
+    const Role other = design ? Role::Parts : Role::Design;
+    const Role otherSetting = design ? Role::PartsSetting : Role::DesignSetting;
+    for (const Option &o : options()) {
+        if (o.role == otherSetting && isSet(parser, o))
+            return Failure { kExitUsage, optionName(o) + ": only with " + optionNames(other) };
     }
     request.design.mode = design ? DesignMode::Forward : DesignMode::Parts;
-    const Role needed = design ? Role::Design : Role::Parts;
     for (const Option &o : options()) {
         if (o.role != needed)
             continue;

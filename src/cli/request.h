@@ -22,10 +22,16 @@ enum class Mode {
 // and how the answer is to be written.
 struct Request {
     Mode mode = Mode::Evaluate;
-    DesignRequest design; // --series sets the series of RT and of CT alike
+    // --series sets the series of RT and of CT alike; --rt-series and --ct-series, where
+    // given, set their own part's whatever the order of the options.
+    DesignRequest design;
     bool json = false;
     std::optional<std::string> plotPath; // also draw the chart, .svg or .png
     std::optional<std::string> spicePath; // also write the parts' SPICE netlist
+    // Given parts: what the board was measured to do, for the discharge current (and with
+    // the duty cycle the effective CT) that the parts run at it with.
+    std::optional<double> measuredFrequencyHz;
+    std::optional<double> measuredDutyPercent; // only with measuredFrequencyHz
 };
 
 // Options to a validated request, or the one mistake found first.

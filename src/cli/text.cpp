@@ -117,7 +117,12 @@ std::string quoted(std::string_view text)
 
 std::string conciseText(double value, Unit unit)
 {
-    const std::string text = formatEngineering(value, unit);
+    return conciseText(value, unit, 4);
+}
+
+std::string conciseText(double value, Unit unit, int digits)
+{
+    const std::string text = formatEngineering(value, unit, digits);
     const std::size_t space = text.find(' ');
     std::string number = text.substr(0, space);
     if (number.find('.') != std::string::npos && number.find('e') == std::string::npos) {
@@ -127,6 +132,18 @@ std::string conciseText(double value, Unit unit)
             number.pop_back();
     }
     return number + text.substr(space);
+}
+
+std::string argumentText(double value, Unit unit, int digits)
+{
+    std::string text = conciseText(value, unit, digits);
+    const std::string symbol = unitSymbol(unit);
+    text.erase(text.size() - symbol.size()); // the unit, which ends the text
+    text.erase(text.find(' '), 1);
+    const std::string_view micro = "\xC2\xB5";
+    if (const std::size_t at = text.find(micro); at != std::string::npos)
+        text.replace(at, micro.size(), "u");
+    return text;
 }
 
 std::string shortestDecimal(double value)

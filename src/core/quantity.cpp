@@ -67,6 +67,8 @@ bool removeUnitSymbol(std::string_view &text, Unit unit) noexcept
         return removeSuffix(text, "f");
     case Unit::Ampere:
         return removeSuffix(text, "a");
+    case Unit::Second:
+        return removeSuffix(text, "s");
     }
     return false;
 }
@@ -213,6 +215,8 @@ const char *unitSymbol(Unit unit) noexcept
         return "F";
     case Unit::Ampere:
         return "A";
+    case Unit::Second:
+        return "s";
     }
     return "";
 }
@@ -271,6 +275,7 @@ std::string formatEngineering(double value, Unit unit, int digits)
         highest = -6;
         break;
     case Unit::Ampere:
+    case Unit::Second:
         highest = 0;
         break;
     }

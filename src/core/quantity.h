@@ -7,9 +7,9 @@
 
 namespace tamberlo {
 
-enum class Unit { Hertz, Percent, Ohm, Farad, Ampere };
+enum class Unit { Hertz, Percent, Ohm, Farad, Ampere, Second };
 
-// The unit's symbol as printed: "Hz", "%", "Ω", "F", "A".
+// The unit's symbol as printed: "Hz", "%", "Ω", "F", "A", "s".
 const char *unitSymbol(Unit unit) noexcept;
 
 // Reads a quantity in the C locale, whatever the process locale is:
@@ -17,7 +17,7 @@ const char *unitSymbol(Unit unit) noexcept;
 //   digits marker digits [unit]     RKM: "4k7" (4.7k), "3n3", "2R2" (2.2, ohms only), "M47"
 // The number has '.' for the decimal point and an optional exponent. Prefixes: p n u µ m k M G
 // T (P N U K too; m is milli, M mega); none for percent. Unit symbols in any case: Hz, %, Ω or
-// ohm(s), F, A. Spaces may stand between the parts; surrounding whitespace, CR and LF are
+// ohm(s), F, A, s. Spaces may stand between the parts; surrounding whitespace, CR and LF are
 // ignored. The prefix is applied to the decimal number itself, so "2.01k" is exactly the
 // double nearest 2010. Yields the value in the base unit, or nothing where the text is not such
 // a quantity or its value overflows a double; a value too small for a double reads as zero.
@@ -27,10 +27,11 @@ std::optional<double> parseQuantity(std::string_view text, Unit unit);
 inline constexpr int kMaxSignificantDigits = 17;
 
 // Four significant digits with the unit's prefixes, independent of the locale:
-// "722.9 Ω", "4.700 kΩ", "12.66 nF", "4700 µF", "99.37 kHz", "95.59 %", "8.300 mA".
-// Resistors take Ω, kΩ or MΩ; capacitors pF, nF or µF; percent no prefix. Values beyond the
-// prefixes' reach get an exponent ("1.000e9 MΩ"). What is printed reads back through
-// parseQuantity as the printed number. Never empty, for any double (also "nan", "inf").
+// "722.9 Ω", "4.700 kΩ", "12.66 nF", "4700 µF", "99.37 kHz", "95.59 %", "8.300 mA",
+// "5.000 µs". Resistors take Ω, kΩ or MΩ; capacitors pF, nF or µF; currents and times no
+// prefix above one; percent none. Values beyond the prefixes' reach get an exponent
+// ("1.000e9 MΩ"). What is printed reads back through parseQuantity as the printed number.
+// Never empty, for any double (also "nan", "inf").
 std::string formatEngineering(double value, Unit unit);
 // The same with `digits` significant digits (1 to kMaxSignificantDigits; others are taken as
 // the nearest of these): "457.8313 Ω" with 7, "99.99965 %" with 7. The value is rounded once,

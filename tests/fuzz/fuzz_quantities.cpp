@@ -29,7 +29,8 @@ using tamberlo::fuzz::exact;
 
 namespace {
 
-constexpr std::array kUnits = { Unit::Hertz, Unit::Percent, Unit::Ohm, Unit::Farad, Unit::Ampere };
+constexpr std::array kUnits
+    = { Unit::Hertz, Unit::Percent, Unit::Ohm, Unit::Farad, Unit::Ampere, Unit::Second };
 
 // Longest written quantity: "-999.9 µF" and its kin are 10 bytes; room for an exponent.
 constexpr std::size_t kMaxWrittenBytes = 24;
@@ -135,6 +136,8 @@ bool isUnitSymbol(std::string_view text, Unit unit)
         return equalsIgnoringAsciiCase(text, "f");
     case Unit::Ampere:
         return equalsIgnoringAsciiCase(text, "a");
+    case Unit::Second:
+        return equalsIgnoringAsciiCase(text, "s");
     }
     return false;
 }

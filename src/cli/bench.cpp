@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/bench.h"
+
+#include "cli/options.h"
+#include "cli/text.h"
+#include "cli/verdicts.h"
+#include "core/quantity.h"
+
+#include <QStringList>
+
+namespace tamberlo::cli {
+
+namespace {
+
+// The fewest digits, four at least, with which a frequency prints apart from a lower one.
+int digitsApart(double frequencyHz, double lowerHz)
+{
+    int digits = kMinFigureDigits;
+    while (digits < kMaxSignificantDigits
+        && !(printedValue(lowerHz, Unit::Hertz, digits)
+            < printedValue(frequencyHz, Unit::Hertz, digits)))
+        ++digits;
+    return digits;
+}
+
+Failure noCurrent(
+    const Request &request, const DesignResult &result, const CalibrationFailure &failure)
+{
+    if (failure.fault == CalibrationFault::NoDischargeTime) {
+        const Option &duty = option("measured-duty");
+        return { kExitUsage,
+            optionName(duty) + ": " + shortestDecimal(request.measuredDutyPercent.value_or(0.0))
+                + " % leaves no time to discharge CT (its range is "
+                + rangeText(duty, result.family) + ")" };
+    }
+    const double measuredHz = request.measuredFrequencyHz.value_or(0.0);
+    const int digits = digitsApart(measuredHz, failure.limit);
+    return { kExitNoOscillation,
+        optionName(option("measured-freq")) + ": no discharge current gives "
+            + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
+            + formatEngineering(result.rtOhm, Unit::Ohm, result.digits.rt) + " and CT "
+            + formatEngineering(result.ctFarad, Unit::Farad, result.digits.ct) + " stay below "
+            + formatEngineering(failure.limit, Unit::Hertz, digits)
+            + ", the frequency of their charge alone" };
+}
+
+// The command line of the design that the parts' figures make, as printed, with the current
+// found; checked as tamberlo-calc would take it.
+void addRedesign(const DesignResult &result, BenchCheck &check)
+{
+    const double currentA = check.calibration.dischargeCurrentA;
+    QStringList arguments { QStringLiteral("tamberlo-calc") };
+    const auto add = [&](const char *name, const std::string &value) {
+        arguments << QString::fromStdString(optionName(option(name)))
+                  << QString::fromStdString(value);
+    };
+    add("chip", result.family == Family::UC3842 ? "3842" : "3844");
+    add("freq", argumentText(result.frequencyHz, Unit::Hertz, kMinFigureDigits));
+    add("duty", argumentText(result.dutyPercent, Unit::Percent, result.digits.duty));
+    add("discharge-current", argumentText(currentA, Unit::Ampere, kMinFigureDigits));
+
+    std::string refusal;
+    const std::variant<Request, Failure> read = readRequest(arguments);
+    if (const Failure *refused = std::get_if<Failure>(&read))
+        refusal = refused->message;
+    else if (const std::optional<Verdict> failure
+        = evaluateDesign(std::get<Request>(read).design).failure)
+        refusal = verdictText(*failure);
+    if (refusal.empty())
+        check.redesign = arguments.join(QLatin1Char(' ')).toStdString();
+    else
+        check.noRedesign = "no command line redesigns with " + conciseText(currentA, Unit::Ampere)
+            + ": " + refusal;
+}
+
+} // namespace
+
+std::variant<BenchCheck, Failure> checkBench(const Request &request, const DesignResult &result)
+{
+    const Measurement measured { request.measuredFrequencyHz.value_or(0.0),
+        request.measuredDutyPercent };
+    const std::variant<Calibration, CalibrationFailure> calibrated
+        = calibrate(result.family, result.rtOhm, result.ctFarad, measured);
+    if (const CalibrationFailure *failure = std::get_if<CalibrationFailure>(&calibrated))
+        return noCurrent(request, result, *failure);
+    BenchCheck check { measured, std::get<Calibration>(calibrated), {}, {} };
+    addRedesign(result, check);
+    return check;
+}
+
+} // namespace tamberlo::cli
