@@ -304,7 +304,8 @@ void tst_CalcCli::filesAtHostilePaths_data()
     QTest::addColumn<QStringList>("arguments"); // the design, without the file
     QTest::addColumn<QString>("reason"); // why the file is refused; empty where written
 
-    const QStringList plain { "--freq", "100k", "--duty", "50" };
+    // Parts inside every recommended range (7.063 kOhm, 2.461 nF): nothing to warn of.
+    const QStringList plain { "--freq", "100k", "--duty", "95" };
     // RT 0.47 % above the stall: a warning on stderr where the run succeeds.
     const QStringList warned { "--rt", "460", "--ct", "1n" };
     for (const QString &option : { QStringLiteral("--plot"), QStringLiteral("--spice") }) {
@@ -436,7 +437,7 @@ void tst_CalcCli::filesAtHostilePaths()
     }
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith("chip "), run.out.constData());
-    QCOMPARE(run.err.isEmpty(), arguments == QStringList({ "--freq", "100k", "--duty", "50" }));
+    QCOMPARE(run.err.isEmpty(), arguments == QStringList({ "--freq", "100k", "--duty", "95" }));
     if (place == Place::NullDevice)
         return;
     const QByteArray content = place == Place::FifoWithReader ? fifoRead : contentOf(target);

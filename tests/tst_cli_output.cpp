@@ -952,7 +952,9 @@ void tst_CliOutput::calibration()
     QFETCH(QString, redesign);
     const Run run = calc(arguments);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    // Warnings (these parts lie below the recommended RT) but no error.
+    for (const QByteArray &line : run.err.split('\n'))
+        QVERIFY2(line.isEmpty() || line.startsWith("tamberlo-calc: warning: "), line.constData());
     QCOMPARE(rowValue(run.out, QStringLiteral("measured")), measured);
     QCOMPARE(rowValue(run.out, QStringLiteral("  discharge")), current);
     QCOMPARE(rowValue(run.out, QStringLiteral("  effective CT")), ct);

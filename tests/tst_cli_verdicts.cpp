@@ -65,20 +65,24 @@ void tst_CliVerdicts::init()
     std::setlocale(LC_ALL, "C");
 }
 
-// At 2 % the 3842/43's RT lies 4.5e-10 ohm above the stall resistance: the four digits
-// printed, 457.8 ohm, would not oscillate, and the tool says so first; no part can be built
-// that close either, and RT 457.8 ohm and CT 799.3 pF lie below their recommended ranges.
+// At 2 % the 3842/43's RT lies 4.5e-10 ohm above the stall resistance: rounded to four
+// digits, 457.8 ohm, it would not oscillate, and the tool says so first; no part can be built
+// that close either, and RT and CT 799.3 pF lie below their recommended ranges.
 void tst_CliVerdicts::nearStallWarns()
 {
     const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
         QStringLiteral("--duty"), QStringLiteral("2"), QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err.count('\n'), 4);
-    QVERIFY2(run.err.startsWith("tamberlo-calc: warning: RT as printed"), run.err.constData());
+    QVERIFY2(
+        run.err.startsWith("tamberlo-calc: warning: RT rounded to four digits, 457.8 \xCE\xA9,"),
+        run.err.constData());
     const QStringList lines = warningLines(run);
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[1].contains(QLatin1String("too close to the stall to build")));
-    QVERIFY(lines[2].startsWith(QStringLiteral("RT 457.8 \u03A9 lies below the recommended")));
+    // RT with the digits the table prints it with.
+    QVERIFY(lines[2].startsWith(
+        QStringLiteral("RT 457.83132530166 \u03A9 lies below the recommended")));
     QVERIFY(lines[3].startsWith(QLatin1String("CT 799.3 pF lies below the recommended")));
     QCOMPARE(jsonWarnings(run), lines);
 }
@@ -297,12 +301,13 @@ void tst_CliVerdicts::noWarningInsideEveryRange()
     QCOMPARE(near.exitCode, 0);
     const QStringList build = warningLines(near).filter(QStringLiteral("to build"));
     QCOMPARE(build.size(), 1);
-    QVERIFY2(
-        build[0].startsWith(QStringLiteral("RT 380.0 \u03A9 lies only ")), qPrintable(build[0]));
-    QVERIFY2(build[0].endsWith(QStringLiteral(" above the stall resistance 380.0 \u03A9: too close "
-                                              "to the stall to build, as its figures need more "
-                                              "than 7 significant digits, which no part can be "
-                                              "bought or trimmed to")),
+    // RT and the stall resistance with the digits that tell them apart, as the table prints them.
+    QVERIFY2(build[0].startsWith(QStringLiteral("RT 380.00000000")), qPrintable(build[0]));
+    QVERIFY2(build[0].endsWith(
+                 QStringLiteral(" above the stall resistance 380.00000000000 \u03A9: too close "
+                                "to the stall to build, as its figures need more "
+                                "than 7 significant digits, which no part can be "
+                                "bought or trimmed to")),
         qPrintable(build[0]));
 
     const Run inside

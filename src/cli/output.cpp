@@ -211,13 +211,10 @@ std::string tableText(
             += row("discharge", formatEngineering(*request.design.dischargeCurrentA, Unit::Ampere));
     text += row("RT", formatEngineering(result.rtOhm, Unit::Ohm, digits.rt));
     text += row("CT", formatEngineering(result.ctFarad, Unit::Farad, digits.ct));
-    // The stall resistance to the place of RT's last digit, so that the two can be told apart.
-    const int stallDigits = std::max(kMinFigureDigits,
-        digits.rt
-            - int(std::floor(std::log10(result.rtOhm)) - std::floor(std::log10(result.stallOhm))));
     text += row("stall margin",
         formatEngineering(result.stallMarginPercent, Unit::Percent) + " above "
-            + formatEngineering(result.stallOhm, Unit::Ohm, stallDigits));
+            + formatEngineering(
+                result.stallOhm, Unit::Ohm, stallDigits(result.rtOhm, digits.rt, result.stallOhm)));
     text += row("charge time", formatEngineering(result.times.chargeSeconds, Unit::Second));
     text += row("discharge time", formatEngineering(result.times.dischargeSeconds, Unit::Second));
     text += row("output off time", formatEngineering(result.times.outputOffSeconds, Unit::Second));

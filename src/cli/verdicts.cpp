@@ -55,11 +55,19 @@ std::string partName(const char *part, const std::optional<ESeries> &series)
     return series ? std::string(seriesName(*series)) + " " + part : std::string(part);
 }
 
+// "RT 457.8682 Ω lies only 0.008049 % above the stall resistance 457.8313 Ω": RT with the
+// digits the table prints it with, the resistance to the place of its last digit.
+std::string marginText(const Verdict &v)
+{
+    return partName("RT", v.series) + " " + formatEngineering(v.rtOhm, Unit::Ohm, v.digits.rt)
+        + " lies only " + formatEngineering(v.marginPercent, Unit::Percent)
+        + " above the stall resistance "
+        + formatEngineering(v.stallOhm, Unit::Ohm, stallDigits(v.rtOhm, v.digits.rt, v.stallOhm));
+}
+
 std::string nearStallText(const Verdict &v)
 {
-    std::string line = partName("RT", v.series) + " " + ohms(v.rtOhm) + " lies only "
-        + formatEngineering(v.marginPercent, Unit::Percent) + " above the stall resistance "
-        + ohms(v.stallOhm) + ": ";
+    const std::string line = marginText(v) + ": ";
     if (!std::isnan(v.requiredMarginPercent))
         return line + "its tolerance and the discharge current's spread need more than "
             + formatEngineering(v.requiredMarginPercent, Unit::Percent);
@@ -69,19 +77,19 @@ std::string nearStallText(const Verdict &v)
 
 std::string buildText(const Verdict &v)
 {
-    return partName("RT", v.series) + " " + ohms(v.rtOhm) + " lies only "
-        + formatEngineering(v.marginPercent, Unit::Percent) + " above the stall resistance "
-        + ohms(v.stallOhm) + ": too close to the stall to build, as its figures need more than "
+    return marginText(v) + ": too close to the stall to build, as its figures need more than "
         + std::to_string(kMaxBuildableDigits)
         + " significant digits, which no part can be bought or trimmed to";
 }
 
 // "RT 722.9 Ω lies below the recommended 5 kΩ: below it ...".
-std::string recommendedText(const std::string &part, double value, double bound, Unit unit)
+// The part with the digits the table prints it with.
+std::string recommendedText(
+    const std::string &part, double value, int digits, double bound, Unit unit)
 {
     const std::string side = value < bound ? "below" : "above";
-    return part + " " + formatEngineering(value, unit) + " lies " + side + " the recommended "
-        + conciseText(bound, unit) + ": " + side
+    return part + " " + formatEngineering(value, unit, digits) + " lies " + side
+        + " the recommended " + conciseText(bound, unit) + ": " + side
         + " it the frequency drifts with temperature, part tolerances and process";
 }
 
@@ -131,7 +139,7 @@ std::string verdictText(const Verdict &v)
             + " cannot discharge CT";
     }
     case Finding::RoundedRtStalls:
-        return "RT as printed, " + ohms(v.rtOhm)
+        return "RT rounded to four digits, " + ohms(v.roundedRtOhm)
             + ", would not oscillate: the design's RT lies only " + ohms(v.rtOhm - v.stallOhm)
             + " above the stall resistance, " + ohms(v.stallOhm);
     case Finding::NearStall:
@@ -152,9 +160,10 @@ std::string verdictText(const Verdict &v)
     case Finding::TooCloseToStallToBuild:
         return buildText(v);
     case Finding::RtOutsideRecommendedRange:
-        return recommendedText(partName("RT", v.series), v.rtOhm, v.limit, Unit::Ohm);
+        return recommendedText(partName("RT", v.series), v.rtOhm, v.digits.rt, v.limit, Unit::Ohm);
     case Finding::CtOutsideRecommendedRange:
-        return recommendedText(partName("CT", v.series), v.ctFarad, v.limit, Unit::Farad);
+        return recommendedText(
+            partName("CT", v.series), v.ctFarad, v.digits.ct, v.limit, Unit::Farad);
     case Finding::PartsOn3844:
         return partsOn3844Text(v);
     case Finding::WorstCaseAboveMaximumDuty:

@@ -66,7 +66,7 @@ double roundedToFourDigits(double rtOhm)
 // A warning where RT lies closer to the stall resistance than the tolerances allow, or, with
 // none given, closer than kStallMarginWithoutTolerancePercent.
 void warnOfStall(const DesignRequest &request, double nominalA, Subject subject,
-    std::optional<ESeries> series, double rtOhm, double marginPercent,
+    std::optional<ESeries> series, double rtOhm, double marginPercent, const FigureDigits &digits,
     std::vector<Verdict> &warnings)
 {
     const bool tolerances = request.rtTolerancePercent || request.dischargeCurrentRange;
@@ -80,6 +80,7 @@ void warnOfStall(const DesignRequest &request, double nominalA, Subject subject,
     Verdict v(Finding::NearStall, subject);
     v.series = series;
     v.rtOhm = rtOhm;
+    v.digits = digits;
     v.marginPercent = marginPercent;
     v.stallOhm = stallResistanceOhm(nominalA);
     if (tolerances)
@@ -95,25 +96,28 @@ void warnOfStallOrBuild(const DesignRequest &request, double nominalA, Subject s
     std::vector<Verdict> &warnings)
 {
     if (buildable(digits)) {
-        warnOfStall(request, nominalA, subject, series, rtOhm, marginPercent, warnings);
+        warnOfStall(request, nominalA, subject, series, rtOhm, marginPercent, digits, warnings);
         return;
     }
     Verdict v(Finding::TooCloseToStallToBuild, subject);
     v.series = series;
     v.rtOhm = rtOhm;
+    v.digits = digits;
     v.marginPercent = marginPercent;
     v.stallOhm = stallResistanceOhm(nominalA);
     warnings.push_back(v);
 }
 
 // Warnings where RT or CT lies outside its recommended range.
-void warnOfRanges(Subject subject, double rtOhm, double ctFarad, std::optional<ESeries> rtSeries,
-    std::optional<ESeries> ctSeries, std::vector<Verdict> &warnings)
+void warnOfRanges(Subject subject, double rtOhm, double ctFarad, const FigureDigits &digits,
+    std::optional<ESeries> rtSeries, std::optional<ESeries> ctSeries,
+    std::vector<Verdict> &warnings)
 {
     if (const RangeSide side = recommendedRtSide(rtOhm); side != RangeSide::Inside) {
         Verdict v(Finding::RtOutsideRecommendedRange, subject);
         v.series = rtSeries;
         v.rtOhm = rtOhm;
+        v.digits = digits;
         v.limit = side == RangeSide::Below ? kRecommendedMinRtOhm : kRecommendedMaxRtOhm;
         warnings.push_back(v);
     }
@@ -121,6 +125,7 @@ void warnOfRanges(Subject subject, double rtOhm, double ctFarad, std::optional<E
         Verdict v(Finding::CtOutsideRecommendedRange, subject);
         v.series = ctSeries;
         v.ctFarad = ctFarad;
+        v.digits = digits;
         v.limit = side == RangeSide::Below ? kRecommendedMinCtFarad : kRecommendedMaxCtFarad;
         warnings.push_back(v);
     }
@@ -216,8 +221,8 @@ void warnOfDesignParts(const DesignRequest &request, DesignResult &result)
         v.limit = maxFrequencyHz;
         result.warnings.push_back(v);
     }
-    warnOfRanges(
-        Subject::Design, result.rtOhm, result.ctFarad, std::nullopt, std::nullopt, result.warnings);
+    warnOfRanges(Subject::Design, result.rtOhm, result.ctFarad, result.digits, std::nullopt,
+        std::nullopt, result.warnings);
     if (request.mode == DesignMode::Forward && request.family == Family::UC3842
         && result.rtOhm < kRecommendedMinRtOhm) {
         result.uc3844Parts = partsOnFamily(request, Family::UC3844);
@@ -259,8 +264,8 @@ void addStandardPairs(const DesignRequest &request, DesignResult &result)
     const RankedPair &best = result.standard.front();
     warnOfStallOrBuild(request, currentA, Subject::BestPair, request.rtSeries, best.pair.rtOhm,
         best.stallMarginPercent, best.digits, result.warnings);
-    warnOfRanges(Subject::BestPair, best.pair.rtOhm, best.pair.ctFarad, request.rtSeries,
-        request.ctSeries, result.warnings);
+    warnOfRanges(Subject::BestPair, best.pair.rtOhm, best.pair.ctFarad, best.digits,
+        request.rtSeries, request.ctSeries, result.warnings);
 }
 
 // The worst case of the parts that would be built, or the corner of the box that stalls.
@@ -388,6 +393,14 @@ RangeSide recommendedCtSide(double ctFarad) noexcept
     return ctFarad < kRecommendedMinCtFarad ? RangeSide::Below
         : ctFarad > kRecommendedMaxCtFarad  ? RangeSide::Above
                                             : RangeSide::Inside;
+}
+
+int stallDigits(double rtOhm, int rtDigits, double stallOhm) noexcept
+{
+    if (!(rtOhm > 0.0) || !(stallOhm > 0.0))
+        return kMinFigureDigits;
+    const int places = int(std::floor(std::log10(rtOhm)) - std::floor(std::log10(stallOhm)));
+    return std::clamp(rtDigits - places, kMinFigureDigits, kMaxSignificantDigits);
 }
 
 bool buildable(const FigureDigits &digits) noexcept

@@ -92,6 +92,18 @@ struct DesignRequest {
     std::optional<double> ctTolerancePercent;
 };
 
+// How many significant digits (kMinFigureDigits at least) the parts and the duty cycle of a
+// design print with. With them the printed RT and CT, fed back, give the printed frequency
+// (four digits) and duty cycle to within one unit of their last digit; and the printed duty
+// cycle stays below the family's maximum, which the duty cycle asked for must. Where a part
+// needs more than kMaxBuildableDigits the design is too close to the stall to build; a part
+// never needs more than kMaxSignificantDigits, with which it is its exact double.
+struct FigureDigits {
+    int rt = kMinFigureDigits;
+    int ct = kMinFigureDigits;
+    int duty = kMinFigureDigits;
+};
+
 // What a verdict is about. Failures leave the design without an answer; warnings come with
 // one. Each enumerator names the numbers of Verdict it sets; the others stay NaN.
 enum class Finding {
@@ -186,21 +198,16 @@ struct Verdict {
     double requiredMarginPercent = kNotSet;
     double tolerancePercent = kNotSet;
     double limit = kNotSet;
+    // The significant digits that the RT and the CT it names print with, as the figures of
+    // the design or pair print (see FigureDigits), so that its words and the table agree.
+    FigureDigits digits = {};
 };
 
 bool isFailure(Finding finding) noexcept;
 
-// How many significant digits (kMinFigureDigits at least) the parts and the duty cycle of a
-// design print with. With them the printed RT and CT, fed back, give the printed frequency
-// (four digits) and duty cycle to within one unit of their last digit; and the printed duty
-// cycle stays below the family's maximum, which the duty cycle asked for must. Where a part
-// needs more than kMaxBuildableDigits the design is too close to the stall to build; a part
-// never needs more than kMaxSignificantDigits, with which it is its exact double.
-struct FigureDigits {
-    int rt = kMinFigureDigits;
-    int ct = kMinFigureDigits;
-    int duty = kMinFigureDigits;
-};
+// The significant digits that print the stall resistance to the place of RT's last digit,
+// kMinFigureDigits at least, so that RT and the resistance it lies above can be told apart.
+int stallDigits(double rtOhm, int rtDigits, double stallOhm) noexcept;
 
 // Whether both parts print with at most kMaxBuildableDigits.
 bool buildable(const FigureDigits &digits) noexcept;
