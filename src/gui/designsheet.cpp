@@ -24,6 +24,7 @@
 #endif
 
 #include <algorithm>
+#include <vector>
 
 namespace tamberlo::gui {
 
@@ -35,6 +36,42 @@ QLabel *selectableLabel()
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
+
+// A word-wrapped label that keeps its heights for the widths asked since its text or font last
+// changed: each relayout of the sheet asks several times for the same width, and QLabel lays
+// its text out afresh for every answer.
+class WrappedLabel : public QLabel {
+public:
+    explicit WrappedLabel(bool selectable)
+    {
+        setWordWrap(true);
+        if (selectable)
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    int heightForWidth(int width) const override
+    {
+        if (text() != m_text || font() != m_font) {
+            m_text = text();
+            m_font = font();
+            m_heights.clear();
+        }
+        for (const QPoint &known : m_heights)
+            if (known.x() == width)
+                return known.y();
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() == kWidthsKept)
+            m_heights.erase(m_heights.begin());
+        m_heights.push_back(QPoint(width, height));
+        return height;
+    }
+
+private:
+    static constexpr std::size_t kWidthsKept = 4;
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable std::vector<QPoint> m_heights; // width, height
+};
 
 } // namespace
 
@@ -123,8 +160,7 @@ QWidget *DesignSheet::buildResults()
     auto *results = new QWidget;
     auto *layout = new QVBoxLayout(results);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_reason = selectableLabel();
-    m_reason->setWordWrap(true);
+    m_reason = new WrappedLabel(true);
     layout->addWidget(m_reason);
 
     auto *figures = new QGridLayout;
@@ -137,8 +173,7 @@ QWidget *DesignSheet::buildResults()
     figures->setColumnStretch(1, 1);
     layout->addLayout(figures);
 
-    m_pairsCaption = new QLabel;
-    m_pairsCaption->setWordWrap(true);
+    m_pairsCaption = new WrappedLabel(false);
     layout->addWidget(m_pairsCaption);
     m_pairs = new PairsModel(this);
     auto *view = new PairsView;
@@ -150,8 +185,7 @@ QWidget *DesignSheet::buildResults()
         &DesignSheet::pairSelected);
     connect(view, &PairsView::copyRequested, this, &DesignSheet::copySelection);
 
-    m_worstCaption = new QLabel;
-    m_worstCaption->setWordWrap(true);
+    m_worstCaption = new WrappedLabel(false);
     layout->addWidget(m_worstCaption);
     auto *worst = new QGridLayout;
     for (std::size_t i = 0; i < m_worstNames.size(); ++i) {
@@ -163,8 +197,7 @@ QWidget *DesignSheet::buildResults()
     worst->setColumnStretch(1, 1);
     layout->addLayout(worst);
 
-    m_messages = selectableLabel();
-    m_messages->setWordWrap(true);
+    m_messages = new WrappedLabel(true);
     layout->addWidget(m_messages);
     return results;
 }
