@@ -146,8 +146,12 @@ DesignSheet::DesignSheet(QWidget *parent)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    // As large as the chart wants beside the figures, within the screen.
-    QSize size(1240, 780);
+    // As large as the chart wants beside the figures (three quarters of its own size, where
+    // its text is still legible), within the screen. The splitter counts the figures at their
+    // scroll area's hint, which is less than the least width they get.
+    QSize size = sizeHint();
+    size.rwidth() += std::max(0, scroll->minimumWidth() - scroll->sizeHint().width());
+    size = size.expandedTo(QSize(1240, 780));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
