@@ -72,6 +72,28 @@ protected:
     }
 };
 
+// One digit typed into the field; the time when the key was handled, and when everything it
+// asked to repaint was. Never inlined, so that a profiler can count this alone:
+// valgrind --tool=callgrind --toggle-collect='*typeDigit*' bench_sheet 10
+struct Keystroke {
+    Clock::time_point handled;
+    Clock::time_point painted;
+};
+
+Q_NEVER_INLINE Keystroke typeDigit(QWidget *field, int digit)
+{
+    const QString text = QString::number(digit);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + digit, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &release);
+    Keystroke keystroke;
+    keystroke.handled = Clock::now();
+    QApplication::processEvents();
+    keystroke.painted = Clock::now();
+    return keystroke;
+}
+
 void select(DesignSheet &sheet, const char *control, ESeries series)
 {
     for (QComboBox *box : sheet.findChildren<QComboBox *>())
@@ -127,20 +149,13 @@ int main(int argc, char *argv[])
         const std::vector<double> whole = timed(
             samples,
             [&](int) {
-                const int digit = 1 + sample++ % 9;
-                const QString text = QString::number(digit);
                 const int before = counter.paints;
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit, Qt::NoModifier, text);
-                QApplication::sendEvent(freq, &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + digit, Qt::NoModifier, text);
-                QApplication::sendEvent(freq, &release);
-                const Clock::time_point handled = Clock::now();
-                QApplication::processEvents();
-                const Clock::time_point painted = Clock::now();
+                const Keystroke keystroke = typeDigit(freq, 1 + sample++ % 9);
                 handling.push_back(
-                    std::chrono::duration<double, std::milli>(handled - g_start).count());
+                    std::chrono::duration<double, std::milli>(keystroke.handled - g_start).count());
                 repaint.push_back(
-                    std::chrono::duration<double, std::milli>(painted - handled).count());
+                    std::chrono::duration<double, std::milli>(keystroke.painted - keystroke.handled)
+                        .count());
                 if (chart && counter.paints == before) {
                     std::fprintf(stderr, "the chart was not redrawn\n");
                     std::exit(1);

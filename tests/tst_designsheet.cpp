@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include "plot/style.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
 
 using namespace sheettest;
@@ -37,6 +39,9 @@ private slots:
     void copies();
     void everyControlNamedAndDescribed();
     void pairsTableCellsReadable();
+    void pairsTableFitsNewFigures_data();
+    void pairsTableFitsNewFigures();
+    void captionsWrapToTheirText();
 #ifdef TAMBERLO_PLOT
     void chartFollowsTheDesign();
     void saveChart_data();
@@ -256,6 +261,84 @@ void tst_DesignSheet::pairsTableCellsReadable()
         }
     }
     QCOMPARE(cells->columnDescription(3), QStringLiteral("Frequency error"));
+}
+
+void tst_DesignSheet::pairsTableFitsNewFigures_data()
+{
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("dutyCycle");
+    QTest::addColumn<int>("pairs");
+
+    QTest::newRow("2 kHz 45 %, five pairs") << QStringLiteral("2") << QStringLiteral("45") << 5;
+    QTest::newRow("450 kHz 30 %, five pairs") << QStringLiteral("450") << QStringLiteral("30") << 5;
+    QTest::newRow("10 kHz 70 %, five pairs: RT in kilohms, a wider column")
+        << QStringLiteral("10") << QStringLiteral("70") << 5;
+    QTest::newRow("10 kHz 70 %, three pairs: fewer rows, then a wider column")
+        << QStringLiteral("10") << QStringLiteral("70") << 3;
+}
+
+// Whatever new figures the table gets, design by design, its columns stay as wide as their widest
+// cells (as Qt measures them) and its rows as high as their text, and a screen reader reads
+// the new cells.
+void tst_DesignSheet::pairsTableFitsNewFigures()
+{
+    QFETCH(QString, frequency);
+    QFETCH(QString, dutyCycle);
+    QFETCH(int, pairs);
+
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    s.control<QSpinBox>(QStringLiteral("Number of pairs"))->setValue(pairs);
+    // Each a new design with pairs: new figures in a table of the same rows.
+    s.freq->setValue(frequency.toDouble());
+    s.duty->setValue(dutyCycle.toDouble());
+    QTableView *table = pairsTable(s);
+    const QAbstractItemView *view = table; // where Qt's measures of the cells are public
+    QCOMPARE(table->model()->rowCount(), pairs);
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        QCOMPARE(table->columnWidth(c),
+            std::max(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c)));
+    for (int r = 0; r < pairs; ++r)
+        QCOMPARE(table->rowHeight(r),
+            std::max(view->sizeHintForRow(r), table->verticalHeader()->sectionSizeHint(r)));
+    QAccessibleTableInterface *cells
+        = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    QVERIFY(cells);
+    for (int r = 0; r < pairs; ++r)
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            QCOMPARE(cells->cellAt(r, c)->text(QAccessible::Name),
+                s.sheet()->model().pairRows()[std::size_t(r)][c]);
+}
+
+// The wrapped captions take the height of their text at their width, as a fresh label of the
+// same text would, after every change of the design: a word more or less in the worst case's
+// caption may take another line.
+void tst_DesignSheet::captionsWrapToTheirText()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
+    auto *current = s.control<QComboBox>(QStringLiteral("Discharge current"));
+    const auto wrapLikeFreshLabels = [&] {
+        int wrapped = 0;
+        for (QLabel *label : s.sheet()->findChildren<QLabel *>()) {
+            if (!label->wordWrap() || !label->isVisible())
+                continue;
+            ++wrapped;
+            QLabel fresh(label->text());
+            fresh.setWordWrap(true);
+            fresh.setFont(label->font());
+            for (const int width : { label->width(), 40 })
+                QCOMPARE(label->heightForWidth(width), fresh.heightForWidth(width));
+        }
+        QVERIFY(wrapped >= 2); // the pairs' caption and the worst case's
+    };
+    wrapLikeFreshLabels();
+    current->setCurrentIndex(current->findText(QStringLiteral("a range"))); // "7.8 to 8.8 mA"
+    wrapLikeFreshLabels();
+    s.freq->setValue(450.0);
+    wrapLikeFreshLabels();
+    current->setCurrentIndex(0); // the family's nominal again, one word
+    wrapLikeFreshLabels();
 }
 
 #ifdef TAMBERLO_PLOT

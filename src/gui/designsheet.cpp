@@ -24,6 +24,7 @@
 #endif
 
 #include <algorithm>
+#include <vector>
 
 namespace tamberlo::gui {
 
@@ -35,6 +36,42 @@ QLabel *selectableLabel()
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
+
+// A word-wrapped label that keeps its heights for the widths asked since its text or font last
+// changed: each relayout of the sheet asks several times for the same width, and QLabel lays
+// its text out afresh for every answer.
+class WrappedLabel : public QLabel {
+public:
+    explicit WrappedLabel(bool selectable)
+    {
+        setWordWrap(true);
+        if (selectable)
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    int heightForWidth(int width) const override
+    {
+        if (text() != m_text || font() != m_font) {
+            m_text = text();
+            m_font = font();
+            m_heights.clear();
+        }
+        for (const QPoint &known : m_heights)
+            if (known.x() == width)
+                return known.y();
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() == kWidthsKept)
+            m_heights.erase(m_heights.begin());
+        m_heights.push_back(QPoint(width, height));
+        return height;
+    }
+
+private:
+    static constexpr std::size_t kWidthsKept = 4;
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable std::vector<QPoint> m_heights; // width, height
+};
 
 } // namespace
 
@@ -109,8 +146,12 @@ DesignSheet::DesignSheet(QWidget *parent)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    // As large as the chart wants beside the figures, within the screen.
-    QSize size(1240, 780);
+    // As large as the chart wants beside the figures (three quarters of its own size, where
+    // its text is still legible), within the screen. The splitter counts the figures at their
+    // scroll area's hint, which is less than the least width they get.
+    QSize size = sizeHint();
+    size.rwidth() += std::max(0, scroll->minimumWidth() - scroll->sizeHint().width());
+    size = size.expandedTo(QSize(1240, 780));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
@@ -123,8 +164,7 @@ QWidget *DesignSheet::buildResults()
     auto *results = new QWidget;
     auto *layout = new QVBoxLayout(results);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_reason = selectableLabel();
-    m_reason->setWordWrap(true);
+    m_reason = new WrappedLabel(true);
     layout->addWidget(m_reason);
 
     auto *figures = new QGridLayout;
@@ -137,8 +177,7 @@ QWidget *DesignSheet::buildResults()
     figures->setColumnStretch(1, 1);
     layout->addLayout(figures);
 
-    m_pairsCaption = new QLabel;
-    m_pairsCaption->setWordWrap(true);
+    m_pairsCaption = new WrappedLabel(false);
     layout->addWidget(m_pairsCaption);
     m_pairs = new PairsModel(this);
     auto *view = new PairsView;
@@ -150,8 +189,7 @@ QWidget *DesignSheet::buildResults()
         &DesignSheet::pairSelected);
     connect(view, &PairsView::copyRequested, this, &DesignSheet::copySelection);
 
-    m_worstCaption = new QLabel;
-    m_worstCaption->setWordWrap(true);
+    m_worstCaption = new WrappedLabel(false);
     layout->addWidget(m_worstCaption);
     auto *worst = new QGridLayout;
     for (std::size_t i = 0; i < m_worstNames.size(); ++i) {
@@ -163,8 +201,7 @@ QWidget *DesignSheet::buildResults()
     worst->setColumnStretch(1, 1);
     layout->addLayout(worst);
 
-    m_messages = selectableLabel();
-    m_messages->setWordWrap(true);
+    m_messages = new WrappedLabel(true);
     layout->addWidget(m_messages);
     return results;
 }

@@ -17,7 +17,8 @@ class PairsModel : public QAbstractTableModel {
 public:
     explicit PairsModel(QObject *parent = nullptr);
 
-    // Replaces every row; the same rows again change nothing.
+    // Replaces every row; the same rows again change nothing, and rows of the same shape
+    // change only the cells of the rows that differ.
     void setRows(const QStringList &columns, const std::vector<QStringList> &rows);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -32,18 +33,29 @@ private:
 };
 
 // The pairs' table: one row selected at a time; Ctrl+C copies the selected pair as the sheet
-// words it, not a single cell.
+// words it, not a single cell. Its columns are as wide as their widest cells and its rows as
+// high as their text; new figures resize only the columns whose widest text changed width.
 class PairsView : public QTableView {
     Q_OBJECT
 
 public:
     explicit PairsView(QWidget *parent = nullptr);
 
+    void setModel(QAbstractItemModel *model) override;
+
 signals:
     void copyRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitAll();
+    void fitChangedColumns();
+    std::vector<double> widestTexts() const;
+
+    std::vector<double> m_widest; // of each column, as last fitted
 };
 
 } // namespace tamberlo::gui

@@ -52,7 +52,8 @@ std::optional<std::string> ChartView::save(const QString &path) const
 
 QSize ChartView::sizeHint() const
 {
-    return QSize(plot::kChartWidth * 2 / 3, plot::kChartHeight * 2 / 3);
+    // Three quarters of the chart's own size: its smallest text about 10 pixels high.
+    return QSize(plot::kChartWidth * 3 / 4, plot::kChartHeight * 3 / 4);
 }
 
 QSize ChartView::minimumSizeHint() const

@@ -77,7 +77,8 @@ double frequencyOf(const ChartData &data, double rtOhm, double ctFarad)
     return operatingPoint(rtOhm, ctFarad, data.family, data.dischargeCurrentA).frequencyHz;
 }
 
-std::vector<QPolygonF> frequencyCurve(const ChartData &data, const Plane &plane, double ctFarad)
+std::vector<QPolygonF> frequencyCurve(
+    const ChartData &data, const Plane &plane, const RtColumns &columns, double ctFarad)
 {
     const auto f = [&](double rt) {
         return frequencyOf(data, rt, ctFarad);
@@ -91,11 +92,13 @@ std::vector<QPolygonF> frequencyCurve(const ChartData &data, const Plane &plane,
     const auto edgePoint = [&](double fromRt, double toRt, double edge) {
         return QPointF(plane.x(crossing(f, fromRt, toRt, edge)), plane.y(edge));
     };
+    const PlaneHeights y(plane);
     std::vector<QPolygonF> lines;
     QPolygonF line;
     double previousRt = 0.0;
     double previousF = std::nan("");
-    for (double rt : rtSamples(plane)) {
+    for (std::size_t i = 0; i < columns.rtOhm.size(); ++i) {
+        const double rt = columns.rtOhm[i];
         const double value = f(rt);
         const bool inside = inRange(value);
         if (inside && line.isEmpty() && previousRt > 0.0) {
@@ -104,7 +107,7 @@ std::vector<QPolygonF> frequencyCurve(const ChartData &data, const Plane &plane,
             line << edgePoint(previousRt, rt, edge);
         }
         if (inside) {
-            line << QPointF(plane.x(rt), plane.y(value));
+            line << QPointF(columns.x[i], y(value));
         } else if (!line.isEmpty()) {
             const double edge = value > top ? top : bottom;
             line << edgePoint(previousRt, rt, edge);
@@ -122,13 +125,14 @@ std::vector<QPolygonF> frequencyCurve(const ChartData &data, const Plane &plane,
 QPolygonF dutyCurve(const ChartData &data, const Plane &plane)
 {
     const double stallOhm = stallResistanceOhm(data.dischargeCurrentA);
+    const PlaneHeights y(plane);
     QPolygonF line;
     if (stallOhm >= plane.rt.low)
         line << QPointF(plane.x(stallOhm), plane.y(0.0));
     for (double rt : rtSamples(plane)) {
         const double duty = dutyPercentOf(rt, data.family, data.dischargeCurrentA);
         if (rt > stallOhm && std::isfinite(duty))
-            line << QPointF(plane.x(rt), plane.y(duty));
+            line << QPointF(plane.x(rt), y(duty));
     }
     return simplified(line);
 }

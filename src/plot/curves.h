@@ -16,9 +16,11 @@ namespace tamberlo::plot {
 // not oscillate.
 double frequencyOf(const ChartData &data, double rtOhm, double ctFarad);
 
-// f(RT) at a CT, within a panel's range of frequencies: where the curve leaves the range it is
-// cut at the exact crossing with the panel's edge, so it may take several polylines.
-std::vector<QPolygonF> frequencyCurve(const ChartData &data, const Plane &plane, double ctFarad);
+// f(RT) at a CT, within a panel's range of frequencies, sampled at the plane's columns (worked
+// out once for all the curves of a panel): where the curve leaves the range it is cut at the
+// exact crossing with the panel's edge, so it may take several polylines.
+std::vector<QPolygonF> frequencyCurve(
+    const ChartData &data, const Plane &plane, const RtColumns &columns, double ctFarad);
 
 // D(RT): 0 at the stall resistance (where the panel shows it), rising towards the family's
 // maximum.

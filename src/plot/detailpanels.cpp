@@ -88,15 +88,16 @@ void drawFrequencyDetail(
     painter.setClipRect(plane.panel);
     drawRtBands(painter, data, plane);
     drawFamilyMaximum(painter, data, plane);
+    const RtColumns columns = rtColumns(plane);
     if (!data.standardPairs.empty()
         && !sameValue(data.standardPairs.front().ctFarad, data.ctFarad)) {
         painter.setPen(strokePen(kBestPairCurveStroke));
         for (const QPolygonF &line :
-            frequencyCurve(data, plane, data.standardPairs.front().ctFarad))
+            frequencyCurve(data, plane, columns, data.standardPairs.front().ctFarad))
             painter.drawPolyline(line);
     }
     painter.setPen(strokePen(kDesignCurveStroke));
-    for (const QPolygonF &line : frequencyCurve(data, plane, data.ctFarad))
+    for (const QPolygonF &line : frequencyCurve(data, plane, columns, data.ctFarad))
         painter.drawPolyline(line);
     painter.restore();
     drawFrame(painter, plane.panel);

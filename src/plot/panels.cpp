@@ -35,10 +35,10 @@ void drawDetailFrame(QPainter &painter, const Plane &plane, const ChartDetail &d
     painter.restore();
 }
 
-void drawFrequencyCurve(
-    QPainter &painter, const ChartData &data, const ChartLayout &layout, double ctFarad)
+void drawFrequencyCurve(QPainter &painter, const ChartData &data, const Plane &plane,
+    const RtColumns &columns, double ctFarad)
 {
-    for (const QPolygonF &line : frequencyCurve(data, frequencyPlane(layout), ctFarad))
+    for (const QPolygonF &line : frequencyCurve(data, plane, columns, ctFarad))
         painter.drawPolyline(line);
 }
 
@@ -66,10 +66,12 @@ std::vector<CurveLabel> drawCapacitorCurves(
     QPainter &painter, const ChartData &data, const ChartLayout &layout)
 {
     std::vector<CurveLabel> labels;
+    const Plane plane = frequencyPlane(layout);
+    const RtColumns columns = rtColumns(plane);
     const std::vector<CtStep> steps = ctSteps(data.ctFarad);
     for (const CtStep &step : steps) {
         painter.setPen(strokePen(kStepCurveStroke));
-        drawFrequencyCurve(painter, data, layout, step.farad);
+        drawFrequencyCurve(painter, data, plane, columns, step.farad);
         if (!step.isDesign)
             addLabel(labels, labelHeight(data, layout, step.farad, 8),
                 exactLabel(step.tenths, step.exponent, Unit::Farad), false);
@@ -80,7 +82,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
             [&](const CtStep &step) { return sameValue(step.farad, ct); });
         if (!isStep && !sameValue(data.ctFarad, ct)) {
             painter.setPen(strokePen(kBestPairCurveStroke));
-            drawFrequencyCurve(painter, data, layout, ct);
+            drawFrequencyCurve(painter, data, plane, columns, ct);
             addLabel(labels, labelHeight(data, layout, ct, 8),
                 quantityText(ct, Unit::Farad) + QLatin1Char(' ')
                     + QString::fromStdString(
@@ -89,7 +91,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
         }
     }
     painter.setPen(strokePen(kDesignCurveStroke));
-    drawFrequencyCurve(painter, data, layout, data.ctFarad);
+    drawFrequencyCurve(painter, data, plane, columns, data.ctFarad);
     addLabel(labels, labelHeight(data, layout, data.ctFarad, 9),
         QStringLiteral("CT ") + quantityText(data.ctFarad, Unit::Farad), true);
     return labels;

@@ -63,4 +63,32 @@ std::vector<double> rtSamples(const Plane &plane)
     return samples;
 }
 
+RtColumns rtColumns(const Plane &plane)
+{
+    RtColumns columns;
+    columns.rtOhm = rtSamples(plane);
+    columns.x.reserve(columns.rtOhm.size());
+    for (double rt : columns.rtOhm)
+        columns.x.push_back(plane.x(rt));
+    return columns;
+}
+
+PlaneHeights::PlaneHeights(const Plane &plane)
+    : m_bottom(plane.panel.bottom())
+    , m_height(plane.panel.height())
+    , m_low(plane.value.low)
+    , m_span(plane.value.logarithmic ? std::log10(plane.value.high / plane.value.low)
+                                     : plane.value.high - plane.value.low)
+    , m_logarithmic(plane.value.logarithmic)
+{
+}
+
+double PlaneHeights::operator()(double value) const
+{
+    // As Scale::fraction and Plane::y, operation for operation.
+    const double fraction
+        = m_logarithmic ? std::log10(value / m_low) / m_span : (value - m_low) / m_span;
+    return m_bottom - m_height * fraction;
+}
+
 } // namespace tamberlo::plot

@@ -44,4 +44,28 @@ Plane dutyPlane(const ChartDetail &detail);
 // One RT per pixel column of the panel, spread evenly on its RT scale, both ends included.
 std::vector<double> rtSamples(const Plane &plane);
 
+// The samples of a panel and where they stand across it: worked out once for all the curves
+// drawn there.
+struct RtColumns {
+    std::vector<double> rtOhm; // rtSamples
+    std::vector<double> x; // Plane::x of each
+};
+
+RtColumns rtColumns(const Plane &plane);
+
+// Plane::y with the scale's span worked out once, for the many points of a curve: the very
+// same numbers.
+class PlaneHeights {
+public:
+    explicit PlaneHeights(const Plane &plane);
+    double operator()(double value) const;
+
+private:
+    double m_bottom;
+    double m_height;
+    double m_low;
+    double m_span; // log10(high / low) on a logarithmic scale, high - low on a linear one
+    bool m_logarithmic;
+};
+
 } // namespace tamberlo::plot
