@@ -2,6 +2,7 @@
 #include "gui/sheetchart.h"
 
 #include "plot/designchart.h"
+#include "plot/style.h"
 
 #include <QPainter>
 
@@ -64,7 +65,7 @@ QSize ChartView::minimumSizeHint() const
 void ChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), QColor(plot::kBackgroundColour));
     if (!m_data) {
         painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
         painter.drawText(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/detail.h"
 
+#include "plot/layout.h"
 #include "plot/plane.h"
 
 #include <algorithm>
@@ -120,8 +121,8 @@ std::vector<LinearTick> linearTicks(
             if (span / step > 10.0 || !(std::abs(low / step) < 1e15))
                 continue;
             std::vector<LinearTick> ticks;
-            for (auto k = static_cast<long long>(std::ceil(low / step - 1e-9));
-                 double(k) * step <= high * (1 + 1e-12); ++k)
+            for (auto k = static_cast<long long>(std::ceil(low / step - kTickReach));
+                 double(k) * step <= high * (1 + kTickReach); ++k)
                 ticks.push_back({ double(k) * step, k * multiple, exponent });
             const double spacing = pixels * step / span;
             const bool clear = std::all_of(ticks.begin(), ticks.end(),

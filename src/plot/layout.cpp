@@ -45,9 +45,6 @@ constexpr double kFamilyMaximumReach = 30.0;
 constexpr std::array<int, 3> kCtStepTenths = { 10, 22, 47 }; // 1, 2.2, 4.7
 constexpr int kStepsEachSide = 2;
 
-// A tick at an axis' end counts as inside it, whatever the last bits of the end are.
-constexpr double kTickReach = 1e-9;
-
 // 1, 2, 5 × 10^n at or beyond a value, rounding outwards.
 double niceBelow(double value)
 {

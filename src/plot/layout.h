@@ -10,6 +10,10 @@
 
 namespace tamberlo::plot {
 
+// A tick at an axis' end counts as inside it, whatever the last bits of the end are: this far
+// beyond the end, relative to it.
+inline constexpr double kTickReach = 1e-9;
+
 // True where a value is the reference, to a millionth of the reference: a step or a pair's
 // CT that is the design's own gets no second curve or label.
 bool sameValue(double value, double reference);
