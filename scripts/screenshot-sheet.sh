@@ -18,7 +18,7 @@ dir=$(mktemp -d)
 mkdir -m 0700 "$dir/runtime"
 export XDG_RUNTIME_DIR="$dir/runtime"
 unset QT_QPA_PLATFORM
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$dir"' EXIT
 for _ in $(seq 100); do
