@@ -187,6 +187,16 @@ void tst_CalcCli::recordedOutputs()
     run.out.replace(folder.path().toUtf8(), "{dir}");
     run.err.replace(folder.path().toUtf8(), "{dir}");
     QCOMPARE(run.exitCode, exitCode);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5 spells some doubles of the JSON otherwise than the Qt 6 it was recorded with
+    // ("0.0005" for "5e-04"): the same numbers, read back.
+    if (out.startsWith('{')) {
+        QCOMPARE(QJsonDocument::fromJson(run.out), QJsonDocument::fromJson(out));
+        QVERIFY(run.out.endsWith("}\n"));
+        QCOMPARE(run.err, err);
+        return;
+    }
+#endif
     QCOMPARE(run.out, out);
     QCOMPARE(run.err, err);
 }

@@ -44,7 +44,7 @@ struct Figure {
 // `text` is "<number> <prefix><unit>", the number with an optional exponent ("2.184e7 %").
 Figure figureOf(const QString &text, const QString &unit)
 {
-    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const auto space = text.indexOf(QLatin1Char(' ')); // int in Qt 5, qsizetype in Qt 6
     const QString symbol = text.mid(space + 1);
     if (space < 0 || !symbol.endsWith(unit))
         return {};
@@ -62,7 +62,7 @@ Figure figureOf(const QString &text, const QString &unit)
         }
     }
     QString number = text.left(space);
-    const qsizetype e = number.indexOf(QLatin1Char('e'));
+    const auto e = number.indexOf(QLatin1Char('e'));
     if (e >= 0) {
         exponent += number.mid(e + 1).toInt();
         number.truncate(e);
@@ -115,7 +115,7 @@ QStringList argumentsOf(const QString &commandLine)
 double valueOf(const QStringList &arguments, const QString &option, const QString &unit)
 {
     const QString value = arguments.value(arguments.indexOf(option) + 1);
-    qsizetype digits = 0;
+    decltype(QString().size()) digits = 0;
     while (digits < value.size()
         && (value.at(digits).isDigit() || value.at(digits) == QLatin1Char('.')))
         ++digits;

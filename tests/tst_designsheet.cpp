@@ -327,6 +327,9 @@ void tst_DesignSheet::captionsWrapToTheirText()
             QLabel fresh(label->text());
             fresh.setWordWrap(true);
             fresh.setFont(label->font());
+            // A selectable label lays its text out through a text control, a pixel or so
+            // taller a line on Qt 5.
+            fresh.setTextInteractionFlags(label->textInteractionFlags());
             for (const int width : { label->width(), 40 })
                 QCOMPARE(label->heightForWidth(width), fresh.heightForWidth(width));
         }
