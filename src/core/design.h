@@ -4,6 +4,7 @@
 // No text: the command line and the window word the verdicts themselves.
 #pragma once
 
+#include "core/digits.h"
 #include "core/eseries.h"
 #include "core/family.h"
 #include "core/quantity.h"
@@ -41,13 +42,6 @@ inline constexpr double kRecommendedMaxCtFarad = 100e-9;
 enum class RangeSide { Below, Inside, Above };
 RangeSide recommendedRtSide(double rtOhm) noexcept;
 RangeSide recommendedCtSide(double ctFarad) noexcept;
-
-// The figures of a design print with at least kMinFigureDigits significant digits, and with
-// as many more as it takes (see FigureDigits).
-inline constexpr int kMinFigureDigits = 4;
-// A part that needs more digits than this cannot be bought or trimmed to what it must be:
-// its design lies too close to the stall to build.
-inline constexpr int kMaxBuildableDigits = 7;
 
 // A forward frequency below this reads as a kilohertz figure without its "k" where the family
 // could make that many kilohertz (Finding::FrequencyWithoutPrefix).
@@ -90,18 +84,6 @@ struct DesignRequest {
     // range asks for the worst case.
     std::optional<double> rtTolerancePercent;
     std::optional<double> ctTolerancePercent;
-};
-
-// How many significant digits (kMinFigureDigits at least) the parts and the duty cycle of a
-// design print with. With them the printed RT and CT, fed back, give the printed frequency
-// (four digits) and duty cycle to within one unit of their last digit; and the printed duty
-// cycle stays below the family's maximum, which the duty cycle asked for must. Where a part
-// needs more than kMaxBuildableDigits the design is too close to the stall to build; a part
-// never needs more than kMaxSignificantDigits, with which it is its exact double.
-struct FigureDigits {
-    int rt = kMinFigureDigits;
-    int ct = kMinFigureDigits;
-    int duty = kMinFigureDigits;
 };
 
 // What a verdict is about. Failures leave the design without an answer; warnings come with
@@ -204,19 +186,6 @@ struct Verdict {
 };
 
 bool isFailure(Finding finding) noexcept;
-
-// The significant digits that print the stall resistance to the place of RT's last digit,
-// kMinFigureDigits at least, so that RT and the resistance it lies above can be told apart.
-int stallDigits(double rtOhm, int rtDigits, double stallOhm) noexcept;
-
-// Whether both parts print with at most kMaxBuildableDigits.
-bool buildable(const FigureDigits &digits) noexcept;
-
-// The digits for parts that make the oscillator run at the given frequency and duty cycle
-// (the design's, or the parts' own), with the given discharge current. Parts that stall
-// take kMaxSignificantDigits each.
-FigureDigits figureDigits(Family family, double dischargeCurrentA, double rtOhm, double ctFarad,
-    double frequencyHz, double dutyPercent);
 
 // A standard pair with how far its RT lies above the stall resistance, its times and the
 // digits it prints with.
