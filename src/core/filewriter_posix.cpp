@@ -5,7 +5,9 @@
 #include "core/siblingpath.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <variant>
 
 #include <fcntl.h>
@@ -43,19 +45,17 @@ struct Target {
     struct stat status { };
 };
 
+// The target of the link at `path`, as the link holds it. Through the standard library,
+// which grows its buffer to fit the target.
 std::optional<std::string> readLink(const std::string &path)
 {
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0)
-            return std::nullopt;
-        if (std::size_t(length) < target.size()) {
-            target.resize(std::size_t(length));
-            return target;
-        }
-        target.resize(target.size() * 2);
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) {
+        errno = error.value();
+        return std::nullopt;
     }
+    return target.native();
 }
 
 std::variant<Target, WriteFailure> follow(std::string path)

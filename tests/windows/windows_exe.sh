@@ -109,6 +109,9 @@ check_fixed_size() {
     echo "ok: window of fixed size ${w}x${h}"
 }
 
+# The pointer in a corner that no window of the program covers, in both runs below: a field
+# under it would be drawn hovered.
+xdotool mousemove 0 0
 start_tamberlo "$WINE" "$exe"
 pid=$TAMBERLO_PID
 wid=$TAMBERLO_WID
@@ -154,9 +157,17 @@ until [ "$(colours "$sheet")" -gt 64 ]; do
 done
 echo "ok: Ctrl+D opened the design sheet, a window of its own with its table and chart"
 
-# 6. Escape in the window ends the program, sheet and all.
+# 6. Escape in the window ends the program, sheet and all. The sheet is the active window
+# now, and Wine gives the keys to its active window whatever has the X focus: moved beside the
+# window, so that it covers none of it, it leaves the window to a click on its "chip" label,
+# which makes the window the active one again, as on Windows.
+read -r x _ < <(xdotool getwindowgeometry "$wid" | awk '/Position/ { sub(",", " ", $2); print $2 }')
+read -r w _ < <(size "$wid")
+xdotool windowmove --sync "$sheet" $((x + w + 20)) 0
 xdotool windowfocus --sync "$wid"
+xdotool mousemove --window "$wid" 12 8 click 1
 xdotool key Escape
+xdotool mousemove 0 0
 expect_exit_zero "$pid" "Escape with the design sheet open"
 
 # 7. Arguments that are no toolkit options change nothing: the same window, drawn the same
