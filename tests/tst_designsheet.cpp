@@ -216,6 +216,26 @@ void tst_DesignSheet::copies()
     QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), 7);
     QCOMPARE(lines[1].split(QLatin1Char('\t')).first(),
         pairsTable(s)->model()->index(0, 0).data().toString());
+
+    // A figure, and the warnings (660.7 \u03A9 is below the recommended RT), each copied whole
+    // from its own context menu.
+    const QString exactRt = s.sheet()->model().figures().front().value;
+    QLabel *figure = nullptr;
+    QLabel *warnings = nullptr;
+    for (QLabel *label : s.sheet()->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        if (label->text() == exactRt)
+            figure = label;
+        if (label->text().startsWith(QLatin1String("Warning: ")))
+            warnings = label;
+    }
+    QVERIFY(figure && warnings);
+    for (QLabel *label : { figure, warnings }) {
+        QGuiApplication::clipboard()->clear();
+        triggerFromContextMenu(label, QStringLiteral("Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), label->text());
+    }
 }
 
 void tst_DesignSheet::everyControlNamedAndDescribed()

@@ -3,6 +3,7 @@
 
 #include "gui/pairstable.h"
 #include "gui/sheetcontrols.h"
+#include "gui/sheetlabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,53 +29,6 @@
 
 namespace tamberlo::gui {
 
-namespace {
-
-QLabel *selectableLabel()
-{
-    auto *label = new QLabel;
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-// A word-wrapped label that keeps its heights for the widths asked since its text or font last
-// changed: each relayout of the sheet asks several times for the same width, and QLabel lays
-// its text out afresh for every answer.
-class WrappedLabel : public QLabel {
-public:
-    explicit WrappedLabel(bool selectable)
-    {
-        setWordWrap(true);
-        if (selectable)
-            setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-
-    int heightForWidth(int width) const override
-    {
-        if (text() != m_text || font() != m_font) {
-            m_text = text();
-            m_font = font();
-            m_heights.clear();
-        }
-        for (const QPoint &known : m_heights)
-            if (known.x() == width)
-                return known.y();
-        const int height = QLabel::heightForWidth(width);
-        if (m_heights.size() == kWidthsKept)
-            m_heights.erase(m_heights.begin());
-        m_heights.push_back(QPoint(width, height));
-        return height;
-    }
-
-private:
-    static constexpr std::size_t kWidthsKept = 4;
-    mutable QString m_text;
-    mutable QFont m_font;
-    mutable std::vector<QPoint> m_heights; // width, height
-};
-
-} // namespace
-
 DesignSheet::DesignSheet(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -85,7 +39,7 @@ DesignSheet::DesignSheet(QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
 
     auto *layout = new QVBoxLayout(this);
-    m_subject = new QLabel;
+    m_subject = new SheetLabel;
     QFont heading = m_subject->font();
     heading.setBold(true);
     if (heading.pointSizeF() > 0)
@@ -164,20 +118,20 @@ QWidget *DesignSheet::buildResults()
     auto *results = new QWidget;
     auto *layout = new QVBoxLayout(results);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_reason = new WrappedLabel(true);
+    m_reason = new SheetLabel(SheetLabel::Wrapped | SheetLabel::Copyable);
     layout->addWidget(m_reason);
 
     auto *figures = new QGridLayout;
     for (int i = 0; i < kFigureRows; ++i) {
-        m_figureNames[std::size_t(i)] = new QLabel;
-        m_figureValues[std::size_t(i)] = selectableLabel();
+        m_figureNames[std::size_t(i)] = new SheetLabel;
+        m_figureValues[std::size_t(i)] = new SheetLabel(SheetLabel::Copyable);
         figures->addWidget(m_figureNames[std::size_t(i)], i, 0);
         figures->addWidget(m_figureValues[std::size_t(i)], i, 1);
     }
     figures->setColumnStretch(1, 1);
     layout->addLayout(figures);
 
-    m_pairsCaption = new WrappedLabel(false);
+    m_pairsCaption = new SheetLabel(SheetLabel::Wrapped);
     layout->addWidget(m_pairsCaption);
     m_pairs = new PairsModel(this);
     auto *view = new PairsView;
@@ -189,19 +143,19 @@ QWidget *DesignSheet::buildResults()
         &DesignSheet::pairSelected);
     connect(view, &PairsView::copyRequested, this, &DesignSheet::copySelection);
 
-    m_worstCaption = new WrappedLabel(false);
+    m_worstCaption = new SheetLabel(SheetLabel::Wrapped);
     layout->addWidget(m_worstCaption);
     auto *worst = new QGridLayout;
     for (std::size_t i = 0; i < m_worstNames.size(); ++i) {
-        m_worstNames[i] = new QLabel;
-        m_worstValues[i] = selectableLabel();
+        m_worstNames[i] = new SheetLabel;
+        m_worstValues[i] = new SheetLabel(SheetLabel::Copyable);
         worst->addWidget(m_worstNames[i], int(i), 0);
         worst->addWidget(m_worstValues[i], int(i), 1);
     }
     worst->setColumnStretch(1, 1);
     layout->addLayout(worst);
 
-    m_messages = new WrappedLabel(true);
+    m_messages = new SheetLabel(SheetLabel::Wrapped | SheetLabel::Copyable);
     layout->addWidget(m_messages);
     return results;
 }
