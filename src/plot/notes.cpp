@@ -8,6 +8,9 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <deque>
+#include <memory>
+
 namespace tamberlo::plot {
 
 namespace {
@@ -57,6 +60,27 @@ struct Paragraph {
     double height = 0.0;
 };
 
+// The paragraphs laid out last, for the same text at the same width: a chart lays each note
+// out once to make room for the notes and once to fill that room, and draws it in a third
+// pass; shaping the text is most of the cost of a note. Kept for this thread alone.
+const Paragraph &paragraph(const QString &text, double width)
+{
+    struct Kept {
+        QString text;
+        double width;
+        std::unique_ptr<const Paragraph> paragraph;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::deque<Kept> kept;
+    for (const Kept &k : kept)
+        if (k.width == width && k.text == text)
+            return *k.paragraph;
+    if (kept.size() == kKept)
+        kept.pop_front();
+    kept.push_back({ text, width, std::make_unique<const Paragraph>(text, width) });
+    return *kept.back().paragraph;
+}
+
 QString leftOutText(int count)
 {
     return count == 1 ? QStringLiteral("1 more note is not shown.")
@@ -88,7 +112,7 @@ NoteBlock noteBlock(const std::vector<std::string> &notes, double width, double 
     std::vector<double> heights;
     for (const std::string &note : notes) {
         texts.push_back(QString::fromStdString(note));
-        heights.push_back(Paragraph(texts.back(), width - kMarkerWidth).height);
+        heights.push_back(paragraph(texts.back(), width - kMarkerWidth).height);
     }
     // The first count paragraphs, one above the other.
     const auto stacked = [&](std::size_t count) {
@@ -102,7 +126,7 @@ NoteBlock noteBlock(const std::vector<std::string> &notes, double width, double 
     double used = stacked(shown);
     if (used > height) {
         // As many as leave room for the line that counts the rest.
-        const double countLine = Paragraph(leftOutText(int(texts.size())), width).height;
+        const double countLine = paragraph(leftOutText(int(texts.size())), width).height;
         const auto withCount = [&](std::size_t count) {
             return stacked(count) + (count > 0 ? kParagraphGap : 0.0) + countLine;
         };
@@ -136,13 +160,13 @@ void drawFootnoteAndNotes(QPainter &painter, const ChartData &data, const ChartL
     double y = area.top();
     for (const QString &text : block.shown) {
         drawMarker(painter, QPointF(area.left(), y), lineHeight);
-        const Paragraph paragraph(text, area.width() - kMarkerWidth);
+        const Paragraph &note = paragraph(text, area.width() - kMarkerWidth);
         painter.setPen(QColor(kInkColour));
-        paragraph.layout.draw(&painter, QPointF(area.left() + kMarkerWidth, y));
-        y += paragraph.height + kParagraphGap;
+        note.layout.draw(&painter, QPointF(area.left() + kMarkerWidth, y));
+        y += note.height + kParagraphGap;
     }
     if (block.leftOut > 0) {
-        const Paragraph count(leftOutText(block.leftOut), area.width());
+        const Paragraph &count = paragraph(leftOutText(block.leftOut), area.width());
         painter.setPen(QColor(kMutedColour));
         count.layout.draw(&painter, QPointF(area.left(), y));
     }

@@ -70,7 +70,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
     const RtColumns columns = rtColumns(plane);
     const std::vector<CtStep> steps = ctSteps(data.ctFarad);
     for (const CtStep &step : steps) {
-        painter.setPen(strokePen(kStepCurveStroke));
+        painter.setPen(thinCurvePen(kStepCurveStroke, painter));
         drawFrequencyCurve(painter, data, plane, columns, step.farad);
         if (!step.isDesign)
             addLabel(labels, labelHeight(data, layout, step.farad, 8),
