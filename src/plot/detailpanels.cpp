@@ -91,7 +91,7 @@ void drawFrequencyDetail(
     const RtColumns columns = rtColumns(plane);
     if (!data.standardPairs.empty()
         && !sameValue(data.standardPairs.front().ctFarad, data.ctFarad)) {
-        painter.setPen(strokePen(kBestPairCurveStroke));
+        painter.setPen(thinCurvePen(kBestPairCurveStroke, painter));
         for (const QPolygonF &line :
             frequencyCurve(data, plane, columns, data.standardPairs.front().ctFarad))
             painter.drawPolyline(line);
@@ -111,7 +111,7 @@ void drawDutyDetail(
     painter.setClipRect(plane.panel);
     drawRtBands(painter, data, plane);
     const double y = plane.y(data.dutyPercent);
-    painter.setPen(strokePen(kDmaxStroke));
+    painter.setPen(thinCurvePen(kDmaxStroke, painter));
     painter.drawLine(QPointF(plane.panel.left(), y), QPointF(plane.panel.right(), y));
     painter.setPen(strokePen(kDesignCurveStroke));
     painter.drawPolyline(dutyCurve(data, plane));

@@ -38,7 +38,7 @@ void drawRtBands(QPainter &painter, const ChartData &data, const Plane &plane)
     const double stall = stallResistanceOhm(data.dischargeCurrentA);
     if (stall >= plane.rt.low && stall <= plane.rt.high) {
         const double x = plane.x(stall);
-        painter.setPen(strokePen(kLimitStroke));
+        painter.setPen(thinCurvePen(kLimitStroke, painter));
         painter.drawLine(QPointF(x, plane.panel.top()), QPointF(x, plane.panel.bottom()));
     }
 }
@@ -54,7 +54,7 @@ void drawFamilyMaximum(QPainter &painter, const ChartData &data, const Plane &pl
     if (!showsFamilyMaximum(data, plane))
         return;
     const double y = plane.y(familyTraits(data.family).maxFrequencyHz);
-    painter.setPen(strokePen(kLimitStroke));
+    painter.setPen(thinCurvePen(kLimitStroke, painter));
     painter.drawLine(QPointF(plane.panel.left(), y), QPointF(plane.panel.right(), y));
 }
 

@@ -81,7 +81,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
         const bool isStep = std::any_of(steps.begin(), steps.end(),
             [&](const CtStep &step) { return sameValue(step.farad, ct); });
         if (!isStep && !sameValue(data.ctFarad, ct)) {
-            painter.setPen(strokePen(kBestPairCurveStroke));
+            painter.setPen(thinCurvePen(kBestPairCurveStroke, painter));
             drawFrequencyCurve(painter, data, plane, columns, ct);
             addLabel(labels, labelHeight(data, layout, ct, 8),
                 quantityText(ct, Unit::Farad) + QLatin1Char(' ')
@@ -181,7 +181,7 @@ void drawDutyPanel(QPainter &painter, const ChartData &data, const ChartLayout &
     painter.save();
     painter.setClipRect(panel.adjusted(0, -2, 0, 0)); // room for the curve's width at the top
     drawRtBands(painter, data, plane);
-    painter.setPen(strokePen(kDmaxStroke));
+    painter.setPen(thinCurvePen(kDmaxStroke, painter));
     const double y = layout.yDuty(data.dutyPercent);
     painter.drawLine(QPointF(panel.left(), y), QPointF(panel.right(), y));
     painter.setPen(strokePen(kDesignCurveStroke));

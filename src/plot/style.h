@@ -58,10 +58,11 @@ inline constexpr Stroke kPairMarkStroke { kPairColour, 2.0 };
 inline constexpr Stroke kWorstCaseStroke { kWorstCaseColour, 2.0 };
 
 QPen strokePen(const Stroke &stroke);
-// A thin curve's pen for this painter: where the chart is drawn smaller than its own size, so
-// that the curve would be less than its width in device pixels, one device pixel wide (a
-// cosmetic pen, which Qt strokes with its fast one-pixel stroker, at a fraction of the cost of
-// its general one); at the chart's own size or larger, as strokePen().
+// A thin curve's or dashed line's pen for this painter: where the chart is drawn smaller than
+// its own size, so that the line would be less than its width in device pixels, one device
+// pixel wide (a cosmetic pen, which Qt strokes with its fast one-pixel stroker, at a fraction
+// of the cost of its general one, dashes included); at the chart's own size or larger, as
+// strokePen().
 QPen thinCurvePen(const Stroke &stroke, const QPainter &painter);
 
 // Where the detail lies in the overview: a thin dotted frame.
