@@ -8,7 +8,8 @@
 #
 # Ends with one line, stress: N passed, N failed, counting each test once a round. A test
 # that skips counts as failed: it proved nothing. The log and the screenshots of a round with
-# a failure stay in build/stress.
+# a failure stay in build/stress. A Wine prefix set up again after a failed set-up
+# (tests/windows/wine.sh) fails no test; the line before the last counts them.
 #
 # Usage: scripts/stress.sh [ROUNDS]   (default 10)
 set -euo pipefail
@@ -69,6 +70,7 @@ failed_tests() {
 
 passed=0
 failed=0
+wine_again=0
 started=$SECONDS
 for round in $(seq "$rounds"); do
     report=$logs/round-$round.xml
@@ -78,8 +80,9 @@ for round in $(seq "$rounds"); do
     round_started=$SECONDS
     start_hog
     # In the background, so that a signal reaches the traps at once rather than after CTest.
+    # The report keeps each test's whole output, that of a passed test too.
     (cd "$TAMBERLO_ROOT" && E2E_KEEP=$shots exec setsid ctest --preset qt6 -L screen \
-        --output-junit "$report") >"$log" 2>&1 &
+        --test-output-size-passed 1000000 --output-junit "$report") >"$log" 2>&1 &
     ctest_pid=$!
     rc=0
     wait "$ctest_pid" || rc=$?
@@ -95,8 +98,13 @@ for round in $(seq "$rounds"); do
     bad=$((bad + skips))
     passed=$((passed + good))
     failed=$((failed + bad))
+    # A Wine prefix whose set-up failed and was made again (tests/windows/wine.sh) is no
+    # failure, but it is told.
+    again=$(grep -o 'setting up a Wine prefix failed' "$report" 2>/dev/null | wc -l)
+    wine_again=$((wine_again + again))
     t=$((SECONDS - round_started))
     line="stress: round $round of $rounds: $good passed, $bad failed ($((t / 60)) min $((t % 60)) s)"
+    [ "$again" -eq 0 ] || line+=", a Wine prefix made again $again times"
     if [ "$bad" -gt 0 ]; then
         echo "$line; not passed: $(failed_tests "$report" 2>/dev/null || true); see $log"
     else
@@ -107,5 +115,6 @@ done
 
 t=$((SECONDS - started))
 echo "stress: $rounds rounds in $((t / 60)) min $((t % 60)) s, with $(nproc) busy loops beside them"
+echo "stress: a Wine prefix made again after a failed set-up $wine_again times"
 echo "stress: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
