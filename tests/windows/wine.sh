@@ -24,7 +24,7 @@ wine_start() {
     for attempt in 1 2 3; do
         wine_new_prefix && return 0
         echo "wine.sh: setting up a Wine prefix failed (attempt $attempt of 3):" >&2
-        cat "$WINE_DIR/wineboot.log" >&2
+        cat "$WINE_DIR/wineboot.log" >&2 || true
         wine_stop
     done
     fail "wineboot -i failed three times"
