@@ -100,11 +100,11 @@ for round in $(seq "$rounds"); do
     failed=$((failed + bad))
     # A Wine prefix whose set-up failed and was made again (tests/windows/wine.sh) is no
     # failure, but it is told.
-    again=$(grep -o 'setting up a Wine prefix failed' "$report" 2>/dev/null | wc -l)
+    again=$(grep -c 'setting up a Wine prefix failed' "$report" 2>/dev/null) || again=0
     wine_again=$((wine_again + again))
     t=$((SECONDS - round_started))
     line="stress: round $round of $rounds: $good passed, $bad failed ($((t / 60)) min $((t % 60)) s)"
-    [ "$again" -eq 0 ] || line+=", a Wine prefix made again $again times"
+    [ "$again" -eq 0 ] || line+=", Wine prefixes set up again: $again"
     if [ "$bad" -gt 0 ]; then
         echo "$line; not passed: $(failed_tests "$report" 2>/dev/null || true); see $log"
     else
@@ -115,6 +115,6 @@ done
 
 t=$((SECONDS - started))
 echo "stress: $rounds rounds in $((t / 60)) min $((t % 60)) s, with $(nproc) busy loops beside them"
-echo "stress: a Wine prefix made again after a failed set-up $wine_again times"
+echo "stress: Wine prefixes set up again after a failed set-up: $wine_again"
 echo "stress: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
