@@ -3,8 +3,8 @@
 // path names keeps its kind (a link stays a link, a FIFO a FIFO, a device a device), a regular
 // file is replaced whole with its mode and owner, and a failure leaves everything as it was,
 // with no file of the writer's behind.
-#include "core/filewriter.h"
 #include "filestatus.h"
+#include "io/filewriter.h"
 
 #include <QtTest>
 

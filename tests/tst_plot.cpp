@@ -6,8 +6,8 @@
 #include "chartpixels.h"
 #include "oracle/oscillator.h"
 #include "plot/chart.h"
+#include "plot/labels.h"
 #include "plot/style.h"
-#include "plot/text.h"
 
 #include <QDir>
 #include <QFile>

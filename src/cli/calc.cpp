@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/calc.h"
 
-#include "cli/bench.h"
 #include "cli/help.h"
+#include "cli/measurement.h"
 #include "cli/output.h"
 #include "cli/verdicts.h"
 

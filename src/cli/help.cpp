@@ -2,7 +2,7 @@
 #include "cli/help.h"
 
 #include "cli/options.h"
-#include "cli/text.h"
+#include "cli/plaintext.h"
 #include "core/timing.h"
 
 #include <QCommandLineParser>

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #ifdef TAMBERLO_PLOT
-#include "cli/chart.h"
+#include "cli/plotfile.h"
 
 #include <QGuiApplication>
 

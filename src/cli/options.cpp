@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include "cli/plaintext.h"
 #include "cli/request.h"
-#include "cli/text.h"
 #include "core/standardparts.h"
 
 #include <QCommandLineOption>

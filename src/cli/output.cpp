@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/output.h"
 
-#include "cli/text.h"
+#include "cli/plaintext.h"
 #include "cli/verdicts.h"
 #include "core/quantity.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cli/bench.h"
+#include "cli/measurement.h"
 #include "cli/request.h"
 #include "core/design.h"
 

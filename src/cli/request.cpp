@@ -2,7 +2,7 @@
 #include "cli/request.h"
 
 #include "cli/options.h"
-#include "cli/text.h"
+#include "cli/plaintext.h"
 #include "core/quantity.h"
 
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/spice.h"
 
-#include "cli/text.h"
-#include "core/filewriter.h"
+#include "cli/plaintext.h"
 #include "core/timing.h"
+#include "io/filewriter.h"
 
 #include <QFile>
 #include <QString>

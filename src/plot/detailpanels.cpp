@@ -3,12 +3,12 @@
 
 #include "plot/curves.h"
 #include "plot/detail.h"
+#include "plot/guides.h"
+#include "plot/labels.h"
 #include "plot/layout.h"
-#include "plot/limits.h"
 #include "plot/marks.h"
 #include "plot/plane.h"
 #include "plot/style.h"
-#include "plot/text.h"
 
 #include <QFontMetricsF>
 

@@ -2,8 +2,8 @@
 #include "plot/notes.h"
 
 #include "core/timing.h"
+#include "plot/labels.h"
 #include "plot/style.h"
-#include "plot/text.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

@@ -5,11 +5,11 @@
 
 #include "plot/axes.h"
 #include "plot/detailpanels.h"
+#include "plot/labels.h"
 #include "plot/marks.h"
 #include "plot/notes.h"
 #include "plot/panels.h"
 #include "plot/style.h"
-#include "plot/text.h"
 
 #include <QFontMetricsF>
 

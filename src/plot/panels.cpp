@@ -3,11 +3,11 @@
 
 #include "core/timing.h"
 #include "plot/curves.h"
+#include "plot/guides.h"
+#include "plot/labels.h"
 #include "plot/layout.h"
-#include "plot/limits.h"
 #include "plot/marks.h"
 #include "plot/style.h"
-#include "plot/text.h"
 
 #include <algorithm>
 #include <optional>

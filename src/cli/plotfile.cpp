@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/chart.h"
+#include "cli/plotfile.h"
 
-#include "cli/text.h"
+#include "cli/plaintext.h"
 #include "cli/verdicts.h"
 #include "plot/chart.h"
 #include "plot/designchart.h"

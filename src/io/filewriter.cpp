@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Why a file was not written, in words: the same on every system.
-#include "core/filewriter.h"
+#include "io/filewriter.h"
 
 namespace tamberlo {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file writer on POSIX systems: lstat, readlink, open with O_EXCL, fsync, fchown, fchmod,
 // link and rename.
-#include "core/filewriter.h"
-#include "core/siblingpath.h"
+#include "io/filewriter.h"
+#include "io/siblingpath.h"
 
 #include <cerrno>
 #include <filesystem>

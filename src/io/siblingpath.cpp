@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/siblingpath.h"
+#include "io/siblingpath.h"
 
 #include <atomic>
 #include <chrono>

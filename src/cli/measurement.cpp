@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/bench.h"
+#include "cli/measurement.h"
 
 #include "cli/options.h"
-#include "cli/text.h"
+#include "cli/plaintext.h"
 #include "cli/verdicts.h"
 #include "core/quantity.h"
 

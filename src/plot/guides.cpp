@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/limits.h"
+#include "plot/guides.h"
 
 #include "core/timing.h"
+#include "plot/labels.h"
 #include "plot/style.h"
-#include "plot/text.h"
 
 #include <QFontMetricsF>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file writer on Windows: CreateFileW with CREATE_NEW, FlushFileBuffers, ReplaceFileW and
 // MoveFileExW, on UTF-16 paths.
-#include "core/filewriter.h"
-#include "core/siblingpath.h"
+#include "io/filewriter.h"
+#include "io/siblingpath.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 // A chart as the bytes of a file, and the file written.
 #include "plot/chart.h"
 
-#include "core/filewriter.h"
+#include "io/filewriter.h"
 #include "plot/paint.h"
 #include "plot/style.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plot/text.h"
+#include "plot/labels.h"
 
 #include "plot/style.h"
 
