@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The shell helpers of Tamberlo's scripts and tests, in one place: the Debian packages each
 # task needs, the build folders, CTest's reports, skipping a test whose tools are missing, a
-# private X server with the program in it, and waiting for a window to show a state.
+# private X server with the program in it, a private accessibility bus, and waiting for a
+# window to show a state.
 # Sourcing this file only defines; it starts nothing.
 
 TAMBERLO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -153,15 +154,18 @@ fail() {
     exit 1
 }
 
-# skip_unless_installed TOOL...: ends a test with 77, CTest's skip, when a tool is missing,
-# as on a machine set up by hand.
+# skip MESSAGE: ends a test with 77, CTest's skip, saying why: something it needs is
+# missing, as on a machine set up by hand.
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
+# skip_unless_installed TOOL...: skips a test when a tool is missing.
 skip_unless_installed() {
     local tool
     for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed" >&2
-            exit 77
-        fi
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
 }
 
@@ -182,12 +186,44 @@ expect_exit_zero() {
     echo "ok: exit code 0 after $how"
 }
 
-# --- A private X server ---------------------------------------------------------------------
+# --- A private X server and accessibility bus ----------------------------------------------
+
+# first_line PID FILE: waits up to 10 s, while the process PID runs, for FILE to hold a line,
+# and prints that line; fails (status 1) when it does not.
+first_line() {
+    local pid=$1 file=$2 _
+    for _ in $(seq 100); do
+        if [ -s "$file" ]; then
+            head -n1 "$file"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    return 1
+}
+
+# stop_private PID DIR: ends a server of this shell and waits for it, then removes its folder;
+# either may be empty, for what was never started.
+stop_private() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+    [ -z "$2" ] || rm -rf "$2"
+}
+
+# screen_stop: stops whatever xvfb_start and atspi_start started; the EXIT trap of both, so
+# that either may start first and both stop.
+screen_stop() {
+    atspi_stop
+    xvfb_stop
+}
 
 # xvfb_start: starts Xvfb on a display it picks itself, points DISPLAY at it and stops it on
 # exit. XVFB_DIR is a private folder that goes with it.
 xvfb_start() {
-    local dir
+    local dir display
     dir=$(mktemp -d)
     XVFB_DIR=$dir
     # Qt wants a private runtime folder; give it one rather than a warning.
@@ -198,30 +234,78 @@ xvfb_start() {
     # -displayfd lets the server choose a free display number and report it.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
     XVFB_PID=$!
-    trap xvfb_stop EXIT
-    local _ display
-    for _ in $(seq 100); do
-        if [ -s "$dir/display" ]; then
-            display=$(head -n1 "$dir/display")
-            export DISPLAY=":$display"
-            return 0
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    trap screen_stop EXIT
+    if display=$(first_line "$XVFB_PID" "$dir/display"); then
+        export DISPLAY=":$display"
+        return 0
+    fi
     echo "Xvfb did not start:" >&2
     cat "$dir/log" >&2
     return 1
 }
 
 xvfb_stop() {
-    if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=
+    stop_private "${XVFB_PID:-}" "${XVFB_DIR:-}"
+    XVFB_PID=
+}
+
+# skip_unless_atspi: skips a test unless what atspi_start needs is installed: D-Bus, the
+# AT-SPI bus launcher, and a Python with python3-pyatspi, which ATSPI_PYTHON then names: the
+# system's, where Debian installs it, even when another python3 comes first on PATH.
+skip_unless_atspi() {
+    skip_unless_installed dbus-daemon
+    local candidate launcher=
+    for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+        [ -x "$candidate" ] && launcher=$candidate && break
+    done
+    [ -n "$launcher" ] || skip "at-spi2-core is not installed (no at-spi-bus-launcher)"
+    ATSPI_PYTHON=
+    for candidate in /usr/bin/python3 python3; do
+        if "$candidate" -c 'import pyatspi' 2>/dev/null; then
+            ATSPI_PYTHON=$candidate
+            break
+        fi
+    done
+    [ -n "$ATSPI_PYTHON" ] || skip "python3-pyatspi is not installed"
+}
+
+# atspi_start: starts a D-Bus session bus of this shell's own, points the programs started
+# after it at it, and stops it on exit; D-Bus starts the accessibility bus on it when a
+# program first asks for it. Call it after xvfb_start, so that the accessibility bus tells
+# that display, and no other, where it is. ATSPI_DIR is a private folder that goes with it:
+# the accessibility bus puts its socket into the runtime folder of the bus that starts it,
+# which would otherwise be the user's own (~/.cache/at-spi/bus for root), where a test
+# running beside this one would take it over.
+atspi_start() {
+    local dir address
+    dir=$(mktemp -d)
+    ATSPI_DIR=$dir
+    XDG_RUNTIME_DIR=$dir dbus-daemon --session --nofork --nopidfile --print-address=3 \
+        3>"$dir/address" 2>"$dir/log" &
+    ATSPI_BUS_PID=$!
+    trap screen_stop EXIT
+    # No bus but this one: not the user's accessibility bus, nor what started this shell.
+    unset AT_SPI_BUS_ADDRESS DBUS_STARTER_ADDRESS DBUS_STARTER_BUS_TYPE
+    # Qt exposes its tree only while a screen reader asks for it, unless told to always.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    if address=$(first_line "$ATSPI_BUS_PID" "$dir/address"); then
+        export DBUS_SESSION_BUS_ADDRESS=$address
+        return 0
     fi
-    [ -n "${XVFB_DIR:-}" ] && rm -rf "$XVFB_DIR"
-    return 0
+    echo "The D-Bus session bus did not start:" >&2
+    cat "$dir/log" >&2
+    return 1
+}
+
+atspi_stop() {
+    stop_private "${ATSPI_BUS_PID:-}" "${ATSPI_DIR:-}"
+    ATSPI_BUS_PID=
+}
+
+# atspi_reads SCRIPT ARGS...: runs a reader of the AT-SPI tree (tests/e2e/atspi.py), which
+# reads until the tree holds what it checks, for as long as the other screen waits wait.
+atspi_reads() {
+    ATSPI_TIMEOUT=$SCREEN_TIMEOUT PYTHONDONTWRITEBYTECODE=1 "$ATSPI_PYTHON" "$@"
 }
 
 # start_tamberlo PROGRAM [ARGS...]: starts it in the background and waits up to

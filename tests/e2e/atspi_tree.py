@@ -11,12 +11,12 @@ then; exits 1 with a message when it still differs after ATSPI_TIMEOUT seconds (
 the environment says otherwise).
 """
 
-import os
 import re
 import sys
-import time
 
 import pyatspi
+
+from atspi import Mismatch, fail, read_until, walk
 
 # What a screen reader finds of each field, in the grid's order: role, name, the caption
 # that labels it, description, read-only. On this platform Qt names a combo box by its
@@ -29,38 +29,6 @@ FIELDS = [
     ("text", "Timing capacitor CT", "CT", "timing capacitor in nanofarads", True),
     ("combo box", "3842/43", "chip", "controller family", False),
 ]
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def find_window(pid):
-    """The dialog titled Tamberlo of the application with this process id, or None."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is None:
-            continue
-        try:
-            if app.get_process_id() != pid:
-                continue
-        except Exception:
-            continue
-        for j in range(app.childCount):
-            window = app.getChildAtIndex(j)
-            if window is not None and window.name == "Tamberlo":
-                return window
-    return None
 
 
 def caption_of(acc):
@@ -78,12 +46,8 @@ def by_description(window):
     return found
 
 
-class Mismatch(Exception):
-    pass
-
-
 def check(window, shown):
-    """Raises Mismatch where the tree differs; returns what it read otherwise."""
+    """Raises Mismatch where the tree differs; returns what it read otherwise, a line a field."""
     found = by_description(window)
     read = []
     for (role, name, caption, description, read_only), text in zip(FIELDS, shown + [None]):
@@ -118,7 +82,7 @@ def check(window, shown):
             if not re.search(r"\d", text) and re.search(r"\d", actual):
                 raise Mismatch("%s reads a number where the window shows none" % what)
         read.append("ok: %s reads %r" % (what, actual))
-    return read
+    return "\n".join(read)
 
 
 def main():
@@ -126,21 +90,7 @@ def main():
         fail(__doc__.strip().splitlines()[2])
     pid = int(sys.argv[1])
     shown = sys.argv[2:]
-
-    # The bridge registers the program a moment after its window appears, and typed keys
-    # take a moment to arrive: read again until the tree matches or time is up.
-    problem = "no window titled Tamberlo of process %d on the accessibility bus" % pid
-    deadline = time.monotonic() + float(os.environ.get("ATSPI_TIMEOUT", "60"))
-    while time.monotonic() < deadline:
-        window = find_window(pid)
-        if window is not None:
-            try:
-                print("\n".join(check(window, shown)))
-                return
-            except Mismatch as mismatch:
-                problem = str(mismatch)
-        time.sleep(0.2)
-    fail(problem)
+    read_until(pid, "Tamberlo", lambda window: check(window, shown))
 
 
 if __name__ == "__main__":

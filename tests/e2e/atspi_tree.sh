@@ -12,48 +12,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/common.sh
 source "$here/../../scripts/common.sh"
 
-skip() {
-    echo "SKIP: $*" >&2
-    exit 77
-}
-
-skip_unless_installed Xvfb xdotool dbus-run-session
-launcher=
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher=$candidate && break
-done
-[ -n "$launcher" ] || skip "at-spi2-core is not installed (no at-spi-bus-launcher)"
-# The system's Python, where Debian installs python3-pyatspi, even when another
-# python3 comes first on PATH.
-python=
-for candidate in /usr/bin/python3 python3; do
-    if "$candidate" -c 'import pyatspi' 2>/dev/null; then
-        python=$candidate
-        break
-    fi
-done
-[ -n "$python" ] || skip "python3-pyatspi is not installed"
-
-# Everything below runs on a session bus of its own, which ends with this script. The
-# accessibility bus that it starts puts its socket into its runtime folder, otherwise the
-# user's own (~/.cache/at-spi/bus for root), where a test running beside this one would
-# take it over: a private folder, removed at the end.
-if [ -z "${TAMBERLO_ATSPI_BUS:-}" ]; then
-    runtime=$(mktemp -d)
-    rc=0
-    TAMBERLO_ATSPI_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || rc=$?
-    rm -rf "$runtime"
-    exit "$rc"
-fi
-
+skip_unless_installed Xvfb xdotool
+skip_unless_atspi
 xvfb_start
-# Qt exposes its tree only while a screen reader asks for it, unless told to always.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+atspi_start
 
 # check FREQ DUTY RT CT: waits until the four fields read these texts, for as long as the
 # other screen tests wait.
 check() {
-    ATSPI_TIMEOUT=$SCREEN_TIMEOUT "$python" "$here/atspi_tree.py" "$TAMBERLO_PID" "$@" \
+    atspi_reads "$here/atspi_tree.py" "$TAMBERLO_PID" "$@" \
         || fail "the accessibility tree differs from the window"
 }
 

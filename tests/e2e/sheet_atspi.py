@@ -15,46 +15,15 @@ is up; exits 0 when it holds, 1 with a message otherwise.
 """
 
 import argparse
-import os
-import sys
-import time
 
 import pyatspi
+
+from atspi import Mismatch, read_until, walk
 
 SHEET_TITLE = "Design \u2014 Tamberlo"
 COLUMNS = ["RT", "CT", "Frequency", "Frequency error", "Duty cycle", "Duty error", "Stall margin"]
 # What a user works with; their inner parts speak through them.
 CONTROL_ROLES = {"combo box", "spin button", "text", "check box", "push button", "table"}
-
-
-class Mismatch(Exception):
-    pass
-
-
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def find_sheet(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is None:
-            continue
-        try:
-            if app.get_process_id() != pid:
-                continue
-        except Exception:
-            continue
-        for j in range(app.childCount):
-            window = app.getChildAtIndex(j)
-            if window is not None and window.name == SHEET_TITLE:
-                return window
-    return None
 
 
 def showing(acc):
@@ -146,24 +115,7 @@ def main():
     parser.add_argument("--row", action="append", default=[])
     parser.add_argument("--reason")
     options = parser.parse_args()
-
-    # The bridge registers a window a moment after it appears, and typed keys take a moment
-    # to arrive: read again until everything holds or time is up.
-    problem = "no window titled %r of process %d" % (SHEET_TITLE, options.pid)
-    deadline = time.monotonic() + float(os.environ.get("ATSPI_TIMEOUT", "60"))
-    while time.monotonic() < deadline:
-        sheet = find_sheet(options.pid)
-        if sheet is not None:
-            try:
-                print(check(sheet, options))
-                return
-            except Mismatch as mismatch:
-                problem = str(mismatch)
-            except Exception as error:  # the tree changed under the reader
-                problem = "reading the tree: %s" % error
-        time.sleep(0.2)
-    print("FAIL: " + problem, file=sys.stderr)
-    sys.exit(1)
+    read_until(options.pid, SHEET_TITLE, lambda sheet: check(sheet, options))
 
 
 if __name__ == "__main__":

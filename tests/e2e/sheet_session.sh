@@ -14,41 +14,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/common.sh
 source "$here/../../scripts/common.sh"
 
-skip() {
-    echo "SKIP: $*" >&2
-    exit 77
-}
-
-skip_unless_installed Xvfb xdotool dbus-run-session import compare
-launcher=
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher=$candidate && break
-done
-[ -n "$launcher" ] || skip "at-spi2-core is not installed (no at-spi-bus-launcher)"
-python=
-for candidate in /usr/bin/python3 python3; do
-    if "$candidate" -c 'import pyatspi' 2>/dev/null; then
-        python=$candidate
-        break
-    fi
-done
-[ -n "$python" ] || skip "python3-pyatspi is not installed"
-
-# Everything below runs on a session bus of its own, which ends with this script. The
-# accessibility bus that it starts puts its socket into its runtime folder, otherwise the
-# user's own (~/.cache/at-spi/bus for root), where a test running beside this one would
-# take it over: a private folder, removed at the end.
-if [ -z "${TAMBERLO_SHEET_BUS:-}" ]; then
-    runtime=$(mktemp -d)
-    rc=0
-    TAMBERLO_SHEET_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || rc=$?
-    rm -rf "$runtime"
-    exit "$rc"
-fi
-
+skip_unless_installed Xvfb xdotool import compare
+skip_unless_atspi
 xvfb_start
+atspi_start
 work=$XVFB_DIR
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # wait_until WHAT COMMAND...: runs COMMAND until it succeeds, for as long as the other
 # screen tests wait.
@@ -87,7 +57,7 @@ settled_shot() {
 
 # sheet_reads ARGS...: the sheet over AT-SPI, as sheet_atspi.py checks it.
 sheet_reads() {
-    ATSPI_TIMEOUT=$SCREEN_TIMEOUT "$python" "$here/sheet_atspi.py" "$TAMBERLO_PID" "$@" \
+    atspi_reads "$here/sheet_atspi.py" "$TAMBERLO_PID" "$@" \
         || fail "the sheet reads otherwise"
 }
 
