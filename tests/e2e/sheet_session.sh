@@ -32,12 +32,6 @@ wait_until() {
     done
 }
 
-same_pixels() {
-    local pixels
-    pixels=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    [ "${pixels%% *}" = "0" ]
-}
-
 # settled_shot WID OUT: a picture of the window once three shots in a row are the same.
 settled_shot() {
     local wid=$1 out=$2 same=0 deadline=$((SECONDS + SCREEN_TIMEOUT))
