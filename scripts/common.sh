@@ -221,9 +221,10 @@ screen_stop() {
 }
 
 # xvfb_start: starts Xvfb on a display it picks itself, points DISPLAY at it and stops it on
-# exit. XVFB_DIR is a private folder that goes with it.
+# exit; its screen is XVFB_SCREEN (WxH) large, 1024x768 unless set. XVFB_DIR is a private
+# folder that goes with it.
 xvfb_start() {
-    local dir display
+    local dir display size=${XVFB_SCREEN:-1024x768}
     dir=$(mktemp -d)
     XVFB_DIR=$dir
     # Qt wants a private runtime folder; give it one rather than a warning.
@@ -232,7 +233,7 @@ xvfb_start() {
     # Programs started in this session are to use it, not the offscreen platform.
     unset QT_QPA_PLATFORM
     # -displayfd lets the server choose a free display number and report it.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
     XVFB_PID=$!
     trap screen_stop EXIT
     if display=$(first_line "$XVFB_PID" "$dir/display"); then

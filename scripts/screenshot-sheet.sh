@@ -14,20 +14,8 @@ out=$TAMBERLO_ROOT/docs/screenshot-sheet.png
 ensure_packages "${X11_PACKAGES[@]}" openbox
 
 # A screen as large as a desktop's, where the sheet takes the size it takes there.
-dir=$(mktemp -d)
-mkdir -m 0700 "$dir/runtime"
-export XDG_RUNTIME_DIR="$dir/runtime"
-unset QT_QPA_PLATFORM
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$dir"' EXIT
-for _ in $(seq 100); do
-    [ -s "$dir/display" ] && break
-    sleep 0.1
-done
-[ -s "$dir/display" ] || { cat "$dir/log" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$dir/display")"
-export DISPLAY
+XVFB_SCREEN=2560x1440 xvfb_start
+dir=$XVFB_DIR
 openbox >/dev/null 2>&1 &
 # The window manager first, so that it frames the windows as they appear.
 for _ in $(seq 100); do
@@ -54,8 +42,7 @@ import -window root "$dir/screen.png"
 for _ in $(seq 50); do
     sleep 0.2
     import -window root "$dir/again.png"
-    pixels=$(compare -metric AE "$dir/screen.png" "$dir/again.png" null: 2>&1 || true)
-    [ "${pixels%% *}" = "0" ] && break
+    same_pixels "$dir/screen.png" "$dir/again.png" && break
     mv "$dir/again.png" "$dir/screen.png"
 done
 
