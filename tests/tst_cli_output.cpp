@@ -576,8 +576,8 @@ void tst_CliOutput::figuresWithTheDigitsTheyNeed_data()
     // 99.999647 %: four digits would print 100.0 %, which --duty refuses.
     QTest::newRow("3842 parts 100 MOhm and 1 F: the duty cycle below 100 %")
         << QStringList { "--rt", "100M", "--ct", "1" } << false
-        << QString::fromUtf8("100.0 M\u03A9") << QString::fromUtf8("1000000 \u00B5F") << "99.9996 %"
-        << 4 << 4 << 6;
+        << QString::fromUtf8("100.0 M\u03A9") << "1.000 F"
+        << "99.9996 %" << 4 << 4 << 6;
     QTest::newRow("3842 100 kHz 50 %: four digits each")
         << QStringList { "--freq", "100k", "--duty", "50" } << false
         << QString::fromUtf8("722.9 \u03A9") << "12.66 nF"

@@ -66,9 +66,6 @@ QString quantityText(double value, Unit unit)
 
 QString conciseText(double value, Unit unit)
 {
-    // A farad and more reads better in farads than in millions of microfarads.
-    if (unit == Unit::Farad && value >= 1.0)
-        return QString::number(value, 'g', 4) + QStringLiteral(" F");
     const QString text = quantityText(value, unit);
     const auto space = text.indexOf(QLatin1Char(' '));
     QString number = text.left(space);
