@@ -2,8 +2,8 @@
 #include "cli/output.h"
 
 #include "cli/plaintext.h"
-#include "cli/verdicts.h"
 #include "core/quantity.h"
+#include "words/findings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,7 +190,7 @@ std::vector<std::string> warningTexts(
 {
     std::vector<std::string> texts;
     for (const Verdict &warning : result.warnings)
-        texts.push_back(verdictText(warning));
+        texts.push_back(words::commandSentence(warning));
     if (bench && !bench->noRedesign.empty())
         texts.push_back(bench->noRedesign);
     return texts;
