@@ -243,9 +243,10 @@ void tst_CliOutput::workedExampleJsonIsTheModelsDoubles()
     QCOMPARE(out,
         QByteArray("{\"chip\":\"3842/43\",\"ct_farad\":1.2655285544553756e-08,\"duty_percent\":50,"
                    "\"frequency_hz\":100000,\"oscillator_hz\":100000,"
-                   "\"rt_ohm\":722.8915662650602,\"warnings\":[\"RT 722.9 \xCE\xA9 lies below "
-                   "the recommended 5 k\xCE\xA9: below it the frequency drifts with temperature, "
-                   "part tolerances and process\"]}\n"));
+                   "\"rt_ohm\":722.8915662650602,\"schema\":2,\"warnings\":[{\"code\":"
+                   "\"rt-below-recommended\",\"text\":\"RT 722.9 \xCE\xA9 lies below the "
+                   "recommended 5 k\xCE\xA9: below it the frequency drifts with temperature, "
+                   "part tolerances and process\"}]}\n"));
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(json.value(QStringLiteral("rt_ohm")).toDouble(), 722.8915662650602);
     QCOMPARE(json.value(QStringLiteral("ct_farad")).toDouble(), 1.2655285544553756e-08);
@@ -576,8 +577,8 @@ void tst_CliOutput::figuresWithTheDigitsTheyNeed_data()
     // 99.999647 %: four digits would print 100.0 %, which --duty refuses.
     QTest::newRow("3842 parts 100 MOhm and 1 F: the duty cycle below 100 %")
         << QStringList { "--rt", "100M", "--ct", "1" } << false
-        << QString::fromUtf8("100.0 M\u03A9") << QString::fromUtf8("1000000 \u00B5F") << "99.9996 %"
-        << 4 << 4 << 6;
+        << QString::fromUtf8("100.0 M\u03A9") << "1.000 F"
+        << "99.9996 %" << 4 << 4 << 6;
     QTest::newRow("3842 100 kHz 50 %: four digits each")
         << QStringList { "--freq", "100k", "--duty", "50" } << false
         << QString::fromUtf8("722.9 \u03A9") << "12.66 nF"
@@ -1063,7 +1064,9 @@ void tst_CliOutput::redesignRefused()
         !json.value(QStringLiteral("calibration")).toObject().contains(QStringLiteral("redesign")));
     const QJsonArray warnings = json.value(QStringLiteral("warnings")).toArray();
     QVERIFY(!warnings.isEmpty());
-    QVERIFY(warnings.last().toString().contains(warning));
+    const QJsonObject last = warnings.last().toObject();
+    QCOMPARE(last.value(QStringLiteral("code")).toString(), QStringLiteral("no-redesign"));
+    QVERIFY(last.value(QStringLiteral("text")).toString().contains(warning));
 }
 
 QTEST_GUILESS_MAIN(tst_CliOutput)

@@ -47,14 +47,20 @@ QStringList warningLines(const Run &run)
     return lines;
 }
 
-QStringList jsonWarnings(const Run &run)
+// The JSON's warnings: their words, or their codes.
+QStringList jsonWarnings(const Run &run, const QString &key = QStringLiteral("text"))
 {
     QStringList texts;
     const QJsonArray warnings
         = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("warnings")).toArray();
     for (const QJsonValue &warning : warnings)
-        texts << warning.toString();
+        texts << warning.toObject().value(key).toString();
     return texts;
+}
+
+QStringList jsonCodes(const Run &run)
+{
+    return jsonWarnings(run, QStringLiteral("code"));
 }
 
 } // namespace
@@ -85,6 +91,10 @@ void tst_CliVerdicts::nearStallWarns()
         QStringLiteral("RT 457.83132530166 \u03A9 lies below the recommended")));
     QVERIFY(lines[3].startsWith(QLatin1String("CT 799.3 pF lies below the recommended")));
     QCOMPARE(jsonWarnings(run), lines);
+    QCOMPARE(jsonCodes(run),
+        QStringList(
+            { QStringLiteral("rounded-rt-stalls"), QStringLiteral("too-close-to-stall-to-build"),
+                QStringLiteral("rt-below-recommended"), QStringLiteral("ct-below-recommended") }));
 }
 
 void tst_CliVerdicts::beyondFamilyLimitsWarns()
@@ -104,7 +114,14 @@ void tst_CliVerdicts::beyondFamilyLimitsWarns()
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     const QJsonArray warnings = json.value(QStringLiteral("warnings")).toArray();
     QCOMPARE(warnings.size(), 3);
-    QVERIFY(warnings.at(0).toString().contains(QLatin1String("above 500 kHz")));
+    QVERIFY(warnings.at(0)
+                .toObject()
+                .value(QStringLiteral("text"))
+                .toString()
+                .contains(QLatin1String("above 500 kHz")));
+    QCOMPARE(jsonCodes(run),
+        QStringList({ QStringLiteral("above-max-frequency"), QStringLiteral("rt-below-recommended"),
+            QStringLiteral("ct-below-recommended") }));
     QVERIFY(json.value(QStringLiteral("frequency_hz")).toDouble() > 11.7e6);
 }
 
@@ -225,6 +242,7 @@ void tst_CliVerdicts::stallMarginWarning()
     QCOMPARE(int(stall.size()), warnings);
     QCOMPARE(int(jsonWarnings(run).filter(QStringLiteral("above the stall resistance")).size()),
         warnings);
+    QCOMPARE(int(jsonCodes(run).count(QStringLiteral("near-stall"))), warnings);
 }
 
 // Each warning in the tool's words, on stderr and alike in the JSON, where the answer comes
@@ -233,61 +251,84 @@ void tst_CliVerdicts::warningsInWords_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("code");
     const QString drifts
         = QStringLiteral(" it the frequency drifts with temperature, part tolerances and process");
-    QTest::newRow("exact RT below 5 kOhm") << QStringList { "--freq", "100k", "--duty",
-        "50" } << "RT 722.9 \u03A9 lies below the recommended 5 k\u03A9: below" + drifts;
+    QTest::newRow("exact RT below 5 kOhm")
+        << QStringList { "--freq", "100k", "--duty", "50" }
+        << "RT 722.9 \u03A9 lies below the recommended 5 k\u03A9: below" + drifts
+        << QStringLiteral("rt-below-recommended");
     QTest::newRow("E96 pair's RT below 5 kOhm")
         << QStringList { "--freq", "100k", "--duty", "50", "--series", "E96" }
-        << "E96 RT 715.0 \u03A9 lies below the recommended 5 k\u03A9: below" + drifts;
-    QTest::newRow("given RT above 100 kOhm") << QStringList { "--rt", "200k", "--ct",
-        "1n" } << "RT 200.0 k\u03A9 lies above the recommended 100 k\u03A9: above" + drifts;
-    QTest::newRow("exact CT above 100 nF at 1 kHz") << QStringList { "--freq", "1k", "--duty",
-        "50" } << "CT 1.266 \u00B5F lies above the recommended 100 nF: above" + drifts;
-    QTest::newRow("exact CT below 1 nF at 100 kHz 99 %") << QStringList { "--freq", "100k",
-        "--duty", "99" } << "CT 513.4 pF lies below the recommended 1 nF: below" + drifts;
+        << "E96 RT 715.0 \u03A9 lies below the recommended 5 k\u03A9: below" + drifts
+        << QStringLiteral("rt-below-recommended");
+    QTest::newRow("given RT above 100 kOhm")
+        << QStringList { "--rt", "200k", "--ct", "1n" }
+        << "RT 200.0 k\u03A9 lies above the recommended 100 k\u03A9: above" + drifts
+        << QStringLiteral("rt-above-recommended");
+    QTest::newRow("exact CT above 100 nF at 1 kHz")
+        << QStringList { "--freq", "1k", "--duty", "50" }
+        << "CT 1.266 \u00B5F lies above the recommended 100 nF: above" + drifts
+        << QStringLiteral("ct-above-recommended");
+    QTest::newRow("exact CT below 1 nF at 100 kHz 99 %")
+        << QStringList { "--freq", "100k", "--duty", "99" }
+        << "CT 513.4 pF lies below the recommended 1 nF: below" + drifts
+        << QStringLiteral("ct-below-recommended");
     QTest::newRow("E6 pair's CT above 100 nF at 1 kHz")
         << QStringList { "--freq", "1k", "--duty", "50", "--series", "E6" }
-        << "E6 CT 1.500 \u00B5F lies above the recommended 100 nF: above" + drifts;
+        << "E6 CT 1.500 \u00B5F lies above the recommended 100 nF: above" + drifts
+        << QStringLiteral("ct-above-recommended");
     QTest::newRow("3843 at 45 %: the 3844/45's parts")
         << QStringList { "--chip", "3843", "--freq", "100k", "--duty", "45" }
-        << "a 3844/45 makes 100 kHz at 45 % with RT 2.936 k\u03A9 and CT 2.805 nF";
+        << "a 3844/45 makes 100 kHz at 45 % with RT 2.936 k\u03A9 and CT 2.805 nF"
+        << QStringLiteral("parts-on-3844");
     QTest::newRow("worst-case duty above 80 %")
         << QStringList { "--chip", "3843", "--freq", "100k", "--duty", "80", "--series", "E96",
                "--rt-tolerance", "1", "--ct-tolerance", "10", "--discharge-current", "7.8m:8.8m" }
-        << "at worst the duty cycle reaches 80.96 %, above the 80 % asked for";
+        << "at worst the duty cycle reaches 80.96 %, above the 80 % asked for"
+        << QStringLiteral("worst-case-above-max-duty");
     QTest::newRow("worst-case duty of the exact parts, RT 1 %")
         << QStringList { "--freq", "100k", "--duty", "50", "--rt-tolerance", "1" }
-        << "at worst the duty cycle reaches 50.52 %, above the 50 % asked for";
+        << "at worst the duty cycle reaches 50.52 %, above the 50 % asked for"
+        << QStringLiteral("worst-case-above-max-duty");
     QTest::newRow("3844 with the datasheets' 7.8 to 8.8 mA")
         << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "40", "--discharge-current",
                "7.8m:8.8m" }
         << "--discharge-current leaves out the 3844/45's nominal 10 mA: the nominal figures "
-           "take the range's middle, 8.3 mA";
+           "take the range's middle, 8.3 mA"
+        << QStringLiteral("family-current-outside-range");
     QTest::newRow("3842 parts with 9 to 12 mA")
         << QStringList { "--rt", "10k", "--ct", "1n", "--discharge-current", "9m:12m" }
         << "--discharge-current leaves out the 3842/43's nominal 8.3 mA: the nominal figures "
-           "take the range's middle, 10.5 mA";
+           "take the range's middle, 10.5 mA"
+        << QStringLiteral("family-current-outside-range");
     QTest::newRow("65 Hz") << QStringList { "--freq", "65", "--duty", "50" }
-                           << "65 Hz: for 65 kHz write 65k";
+                           << "65 Hz: for 65 kHz write 65k"
+                           << QStringLiteral("frequency-without-prefix");
     QTest::newRow("65 Hz written 6.5e1")
-        << QStringList { "--freq", "6.5e1", "--duty", "50" } << "65 Hz: for 65 kHz write 65k";
+        << QStringList { "--freq", "6.5e1", "--duty", "50" } << "65 Hz: for 65 kHz write 65k"
+        << QStringLiteral("frequency-without-prefix");
     QTest::newRow("2.5 Hz") << QStringList { "--freq", "2.5", "--duty", "30" }
-                            << "2.5 Hz: for 2.5 kHz write 2.5k";
-    QTest::newRow("250 Hz on the 3844, its top in kHz") << QStringList { "--chip", "3844", "--freq",
-        "250", "--duty", "40" } << "250 Hz: for 250 kHz write 250k";
+                            << "2.5 Hz: for 2.5 kHz write 2.5k"
+                            << QStringLiteral("frequency-without-prefix");
+    QTest::newRow("250 Hz on the 3844, its top in kHz")
+        << QStringList { "--chip", "3844", "--freq", "250", "--duty", "40" }
+        << "250 Hz: for 250 kHz write 250k" << QStringLiteral("frequency-without-prefix");
 }
 
 void tst_CliVerdicts::warningsInWords()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, line);
+    QFETCH(QString, code);
     const Run table = calc(arguments);
     QCOMPARE(table.exitCode, 0);
     QVERIFY2(warningLines(table).contains(line), table.err.constData());
     const Run json = calc(arguments + QStringList { QStringLiteral("--json") });
     QCOMPARE(json.exitCode, 0);
     QCOMPARE(jsonWarnings(json), warningLines(table));
+    // The warning's code beside its words, as a script reads it.
+    QCOMPARE(jsonCodes(json).value(int(jsonWarnings(json).indexOf(line))), code);
 }
 
 // Near the stall the words say the parts cannot be built; at 95 % everything lies inside its

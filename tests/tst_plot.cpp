@@ -273,7 +273,8 @@ ChartData chartOfJson(const QJsonObject &json, bool fromParts, double rtToleranc
     // The recommended RTs are shaded, and the warnings stand below the panels as notes.
     data.recommendedRt = ChartData::OhmRange { 5e3, 100e3 };
     for (const QJsonValue warning : json.value(QStringLiteral("warnings")).toArray())
-        data.notes.push_back(warning.toString().toStdString());
+        data.notes.push_back(
+            warning.toObject().value(QStringLiteral("text")).toString().toStdString());
     return data;
 }
 

@@ -212,6 +212,9 @@ void tst_Quantity::format_data()
     QTest::newRow("1e-60 % takes an exponent") << 1e-60 << Unit::Percent << "1.000e-60 %";
     QTest::newRow("150 % takes no prefix") << 150.0 << Unit::Percent << "150.0 %";
     QTest::newRow("12346 % keeps its digits") << 12346.0 << Unit::Percent << "12350 %";
+    QTest::newRow("a million % written out, without a prefix")
+        << 1.026e6 << Unit::Percent << "1026000 %";
+    QTest::newRow("ten million % takes an exponent") << 1e7 << Unit::Percent << "1.000e7 %";
     QTest::newRow("zero hertz") << 0.0 << Unit::Hertz << "0.000 Hz";
     QTest::newRow("zero farads in µF") << 0.0 << Unit::Farad << QString::fromUtf8("0.000 \u00B5F");
     QTest::newRow("negative zero") << -0.0 << Unit::Ohm << QString::fromUtf8("0.000 \u03A9");
@@ -220,16 +223,27 @@ void tst_Quantity::format_data()
     QTest::newRow("1 mF in µF, never mF")
         << 1e-3 << Unit::Farad << QString::fromUtf8("1000 \u00B5F");
     QTest::newRow("4.7 mF in µF") << 4.7e-3 << Unit::Farad << QString::fromUtf8("4700 \u00B5F");
-    QTest::newRow("1 F in µF") << 1.0 << Unit::Farad << QString::fromUtf8("1000000 \u00B5F");
+    QTest::newRow("1.5 mF in µF, never mF")
+        << 1.5e-3 << Unit::Farad << QString::fromUtf8("1500 \u00B5F");
+    QTest::newRow("0.5 F in µF") << 0.5 << Unit::Farad << QString::fromUtf8("500000 \u00B5F");
+    QTest::newRow("0.99994 F stays in µF")
+        << 0.99994 << Unit::Farad << QString::fromUtf8("999900 \u00B5F");
+    QTest::newRow("0.99995 F rounds to a farad") << 0.99995 << Unit::Farad << "1.000 F";
+    QTest::newRow("1 F in farads, not a million µF") << 1.0 << Unit::Farad << "1.000 F";
+    QTest::newRow("1.5 F") << 1.5 << Unit::Farad << "1.500 F";
     QTest::newRow("1 pF") << 1e-12 << Unit::Farad << "1.000 pF";
     QTest::newRow("0.5 pF") << 0.5e-12 << Unit::Farad << "0.5000 pF";
-    QTest::newRow("1e300 F") << 1e300 << Unit::Farad << QString::fromUtf8("1.000e306 \u00B5F");
+    QTest::newRow("1e300 F") << 1e300 << Unit::Farad << "1.000e300 F";
     QTest::newRow("smallest double in F") << kTiny << Unit::Farad << "4.941e-312 pF";
 
     QTest::newRow("0.5 ohm, no milliohms")
         << 0.5 << Unit::Ohm << QString::fromUtf8("0.5000 \u03A9");
     QTest::newRow("100 MOhm") << 100e6 << Unit::Ohm << QString::fromUtf8("100.0 M\u03A9");
     QTest::newRow("1 GOhm in MOhm") << 1e9 << Unit::Ohm << QString::fromUtf8("1000 M\u03A9");
+    QTest::newRow("999.9 GOhm below a million MOhm")
+        << 999.9e9 << Unit::Ohm << QString::fromUtf8("999900 M\u03A9");
+    QTest::newRow("a million MOhm takes an exponent")
+        << 1e12 << Unit::Ohm << QString::fromUtf8("1.000e6 M\u03A9");
     QTest::newRow("1e13 ohm takes an exponent")
         << 1e13 << Unit::Ohm << QString::fromUtf8("1.000e7 M\u03A9");
     // Not 1.798e302: 1.798e308 is beyond the largest double and would not read back.
@@ -370,8 +384,10 @@ void tst_Quantity::formatWithDigits_data()
     QTest::newRow("negative, with leading zeros") << -0.05 << Unit::Percent << 6 << "-0.0500000 %";
     QTest::newRow("µF beyond its prefix with seven")
         << 4.7e-3 << Unit::Farad << 7 << QString::fromUtf8("4700.000 \u00B5F");
-    QTest::newRow("1 F in µF with five")
-        << 1.0 << Unit::Farad << 5 << QString::fromUtf8("1000000 \u00B5F");
+    QTest::newRow("1 F in farads with five") << 1.0 << Unit::Farad << 5 << "1.0000 F";
+    QTest::newRow("0.999996 F in farads with five") << 0.999996 << Unit::Farad << 5 << "1.0000 F";
+    QTest::newRow("0.99995 F in µF with five")
+        << 0.99995 << Unit::Farad << 5 << QString::fromUtf8("999950 \u00B5F");
     QTest::newRow("largest double with seventeen")
         << kMax << Unit::Ohm << 17 << QString::fromUtf8("1.7976931348623157e302 M\u03A9");
     // Rounded up it would be beyond the largest double.

@@ -75,7 +75,7 @@ const std::vector<Worded> &wordedFindings()
         { "CT out of range",
             verdictOf(Finding::CtOutOfRange, Subject::Design, Family::UC3842,
                 [](Verdict &v) { v.ctFarad = 1.5; }),
-            DesignMode::Forward, "The design needs CT 1500000 \u00B5F, outside 1 pF to 1 F." },
+            DesignMode::Forward, "The design needs CT 1.500 F, outside 1 pF to 1 F." },
         { "no standard pair",
             verdictOf(Finding::NoStandardPair, Subject::BestPair, Family::UC3844,
                 [](Verdict &v) {

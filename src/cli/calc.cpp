@@ -42,8 +42,8 @@ Output run(const QStringList &arguments)
             return fail(*failure);
         bench = std::move(std::get<BenchCheck>(checked));
     }
-    for (const std::string &warning : warningTexts(result, bench))
-        output.standardError += warningLine(warning);
+    for (const Warning &warning : runWarnings(result, bench))
+        output.standardError += warningLine(warning.text);
     output.standardOutput
         = request.json ? jsonText(request, result, bench) : tableText(request, result, bench);
     output.answer = Answer { request, std::move(result) };

@@ -3,8 +3,8 @@
 
 #include "cli/options.h"
 #include "cli/plaintext.h"
-#include "cli/verdicts.h"
 #include "core/quantity.h"
+#include "words/findings.h"
 
 #include <QStringList>
 
@@ -65,7 +65,7 @@ void addRedesign(const DesignResult &result, BenchCheck &check)
         refusal = refused->message;
     else if (const std::optional<Verdict> failure
         = evaluateDesign(std::get<Request>(read).design).failure)
-        refusal = verdictText(*failure);
+        refusal = words::commandSentence(*failure);
     if (refusal.empty())
         check.redesign = arguments.join(QLatin1Char(' ')).toStdString();
     else

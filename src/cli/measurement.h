@@ -14,6 +14,10 @@
 
 namespace tamberlo::cli {
 
+// The code of the warning that no command line redesigns with the current found
+// (BenchCheck::noRedesign), beside those of the engine's findings (findingCode()).
+inline constexpr const char *kNoRedesignCode = "no-redesign";
+
 struct BenchCheck {
     Measurement measured;
     Calibration calibration;

@@ -187,18 +187,12 @@ std::vector<Option> table()
     };
 }
 
-// A range's end: zero bare, a count without a unit, and a value beyond its unit's prefixes
-// in the unit itself ("1 F", where the prefixes would give "1000000 µF").
+// A range's end: zero bare, a count without a unit, and a value as a limit ("1 pF", "1 F").
 std::string boundText(double value, std::optional<Unit> unit)
 {
     if (!unit || value == 0.0)
         return shortestDecimal(value);
-    const std::string text = conciseText(value, *unit);
-    const auto digits = std::count_if(text.begin(), text.begin() + std::ptrdiff_t(text.find(' ')),
-        [](char c) { return c >= '0' && c <= '9'; });
-    if (digits <= 4) // as many as formatEngineering writes
-        return text;
-    return shortestDecimal(value) + " " + unitSymbol(*unit);
+    return conciseText(value, *unit);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 #include "cli/output.h"
 
 #include "cli/plaintext.h"
-#include "cli/verdicts.h"
 #include "core/quantity.h"
+#include "words/findings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -185,15 +185,14 @@ QJsonObject benchObject(const BenchCheck &bench)
 
 } // namespace
 
-std::vector<std::string> warningTexts(
-    const DesignResult &result, const std::optional<BenchCheck> &bench)
+std::vector<Warning> runWarnings(const DesignResult &result, const std::optional<BenchCheck> &bench)
 {
-    std::vector<std::string> texts;
+    std::vector<Warning> warnings;
     for (const Verdict &warning : result.warnings)
-        texts.push_back(verdictText(warning));
+        warnings.push_back({ findingCode(warning), words::commandSentence(warning) });
     if (bench && !bench->noRedesign.empty())
-        texts.push_back(bench->noRedesign);
-    return texts;
+        warnings.push_back({ kNoRedesignCode, bench->noRedesign });
+    return warnings;
 }
 
 std::string tableText(
@@ -239,11 +238,15 @@ std::string jsonText(
     const Request &request, const DesignResult &result, const std::optional<BenchCheck> &bench)
 {
     QJsonArray warnings;
-    for (const std::string &warning : warningTexts(result, bench))
-        warnings.append(qString(warning));
+    for (const Warning &warning : runWarnings(result, bench))
+        warnings.append(QJsonObject {
+            { QStringLiteral("code"), qString(warning.code) },
+            { QStringLiteral("text"), qString(warning.text) },
+        });
     // Every number is the model's own double; Qt writes the shortest text that reads back
     // as exactly that double.
     QJsonObject object {
+        { QStringLiteral("schema"), kJsonSchema },
         { QStringLiteral("chip"), QLatin1String(familyName(result.family)) },
         { QStringLiteral("frequency_hz"), result.frequencyHz },
         { QStringLiteral("oscillator_hz"), result.oscillatorHz },

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -115,25 +114,6 @@ std::string quoted(std::string_view text)
     return "'" + escapedText(text) + "'";
 }
 
-std::string conciseText(double value, Unit unit)
-{
-    return conciseText(value, unit, 4);
-}
-
-std::string conciseText(double value, Unit unit, int digits)
-{
-    const std::string text = formatEngineering(value, unit, digits);
-    const std::size_t space = text.find(' ');
-    std::string number = text.substr(0, space);
-    if (number.find('.') != std::string::npos && number.find('e') == std::string::npos) {
-        while (number.back() == '0')
-            number.pop_back();
-        if (number.back() == '.')
-            number.pop_back();
-    }
-    return number + text.substr(space);
-}
-
 std::string argumentText(double value, Unit unit, int digits)
 {
     std::string text = conciseText(value, unit, digits);
@@ -144,20 +124,6 @@ std::string argumentText(double value, Unit unit, int digits)
     if (const std::size_t at = text.find(micro); at != std::string::npos)
         text.replace(at, micro.size(), "u");
     return text;
-}
-
-std::string shortestDecimal(double value)
-{
-    std::array<char, 32> buffer {};
-    const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (converted.ec != std::errc())
-        return "?";
-    return std::string(buffer.data(), converted.ptr);
-}
-
-std::string voltsText(double volts)
-{
-    return shortestDecimal(volts) + " V";
 }
 
 std::size_t displayWidth(std::string_view text)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/quantity.h"
+#include "words/figures.h"
 
 #include <cstddef>
 #include <string>
@@ -19,20 +20,10 @@ std::string escapedWhole(std::string_view text);
 // The same between single quotes.
 std::string quoted(std::string_view text);
 
-// A limit or constant with trailing zeros dropped: "500 kHz", "8.3 mA", "1 pF"; four
-// significant digits, or `digits`.
-std::string conciseText(double value, Unit unit);
-std::string conciseText(double value, Unit unit, int digits);
-
-// A number as an option's value, to paste into a command line: concise, its prefix without
-// the space and the unit, micro as u: "100k", "50", "6.93m", "2.2u".
+// A number as an option's value, to paste into a command line: concise (conciseText(),
+// words/figures.h), its prefix without the space and the unit, micro as u: "100k", "50",
+// "6.93m", "2.2u".
 std::string argumentText(double value, Unit unit, int digits);
-
-// The shortest decimal that reads back as the same double: "99.99999", "1e-60".
-std::string shortestDecimal(double value);
-
-// A voltage of the model: "3.8 V".
-std::string voltsText(double volts);
 
 // Characters, not bytes, of UTF-8 text: "Ω" and "µ" take two bytes and one column.
 std::size_t displayWidth(std::string_view text);

@@ -2,9 +2,9 @@
 #include "cli/plotfile.h"
 
 #include "cli/plaintext.h"
-#include "cli/verdicts.h"
 #include "plot/chart.h"
 #include "plot/designchart.h"
+#include "words/findings.h"
 
 #include <utility>
 #include <vector>
@@ -19,7 +19,7 @@ plot::ChartData chartData(const Request &request, const DesignResult &result)
 {
     std::vector<std::string> notes;
     for (const Verdict &warning : result.warnings)
-        notes.push_back(verdictText(warning));
+        notes.push_back(words::commandSentence(warning));
     return plot::designChartData(request.design, result, result.worstCase, std::move(notes));
 }
 

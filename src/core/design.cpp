@@ -325,6 +325,45 @@ bool isFailure(Finding finding) noexcept
     return false;
 }
 
+const char *findingCode(const Verdict &verdict) noexcept
+{
+    switch (verdict.finding) {
+    case Finding::NoDischargeTime:
+        return "no-discharge-time";
+    case Finding::Stalls:
+        return "stalls";
+    case Finding::CtOutOfRange:
+        return "ct-out-of-range";
+    case Finding::NoStandardPair:
+        return "no-standard-pair";
+    case Finding::CornerStalls:
+        return "corner-stalls";
+    case Finding::RoundedRtStalls:
+        return "rounded-rt-stalls";
+    case Finding::NearStall:
+        return "near-stall";
+    case Finding::WorstCaseAboveMaximumFrequency:
+        return "worst-case-above-max-frequency";
+    case Finding::AboveMaximumFrequency:
+        return "above-max-frequency";
+    case Finding::FamilyCurrentOutsideRange:
+        return "family-current-outside-range";
+    case Finding::FrequencyWithoutPrefix:
+        return "frequency-without-prefix";
+    case Finding::TooCloseToStallToBuild:
+        return "too-close-to-stall-to-build";
+    case Finding::RtOutsideRecommendedRange:
+        return verdict.rtOhm < verdict.limit ? "rt-below-recommended" : "rt-above-recommended";
+    case Finding::CtOutsideRecommendedRange:
+        return verdict.ctFarad < verdict.limit ? "ct-below-recommended" : "ct-above-recommended";
+    case Finding::PartsOn3844:
+        return "parts-on-3844";
+    case Finding::WorstCaseAboveMaximumDuty:
+        return "worst-case-above-max-duty";
+    }
+    return "";
+}
+
 double nominalCurrentA(const DesignRequest &request) noexcept
 {
     return request.dischargeCurrentA.value_or(familyTraits(request.family).dischargeCurrentA);

@@ -187,6 +187,12 @@ struct Verdict {
 
 bool isFailure(Finding finding) noexcept;
 
+// A verdict's stable name, for scripts (tamberlo-calc --json): kebab case, one for each
+// finding and, for a part outside its recommended range, one for each side of it
+// ("rt-below-recommended", "rt-above-recommended"). Codes never change with the words; a new
+// finding gets a new one.
+const char *findingCode(const Verdict &verdict) noexcept;
+
 // A standard pair with how far its RT lies above the stall resistance, its times and the
 // digits it prints with.
 struct RankedPair {

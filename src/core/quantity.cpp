@@ -258,9 +258,11 @@ std::string formatEngineering(double value, Unit unit, int digits)
     // Symbols of the prefixes 10^-12 to 10^12.
     static constexpr std::array<const char *, 9> kSymbols
         = { "p", "n", "\xC2\xB5", "m", "", "k", "M", "G", "T" };
-    // The prefixes each unit is shown with, as powers of ten.
+    // The prefixes each unit is shown with, as powers of ten. Capacitors skip millifarads:
+    // from one farad on they are shown in farads.
     int lowest = -12;
     int highest = 12;
+    bool faradsFromOne = false;
     switch (unit) {
     case Unit::Hertz:
         break;
@@ -273,6 +275,7 @@ std::string formatEngineering(double value, Unit unit, int digits)
         break;
     case Unit::Farad:
         highest = -6;
+        faradsFromOne = true;
         break;
     case Unit::Ampere:
     case Unit::Second:
@@ -319,18 +322,21 @@ std::string formatEngineering(double value, Unit unit, int digits)
 
     const int floorThree
         = decimalExponent >= 0 ? decimalExponent / 3 * 3 : -((-decimalExponent + 2) / 3 * 3);
-    const int prefix = std::clamp(floorThree, lowest, highest);
+    // The value as rounded picks the prefix, so that 0.99995 F is "1.000 F".
+    const int prefix
+        = faradsFromOne && decimalExponent >= 0 ? 0 : std::clamp(floorThree, lowest, highest);
     const int integerDigits = decimalExponent - prefix + 1;
-    // Beyond the largest prefix, numbers of up to seven integer digits are written out
-    // ("4700 µF", "1000000 µF"); larger ones get an exponent.
-    constexpr int kMostIntegerDigits = 7;
+    // No figure reads a million of a prefix. Beyond the largest prefix, numbers below a
+    // million of it are written out ("4700 µF", "1000 MΩ"), and without a prefix numbers of
+    // up to seven integer digits ("1026000 %"); larger ones get an exponent.
+    const int mostIntegerDigits = prefix == 0 ? 7 : 6;
 
     std::string text = value < 0.0 ? "-" : "";
     if (integerDigits >= 1 && integerDigits <= kDigits) {
         text += mantissa.substr(0, std::size_t(integerDigits));
         if (integerDigits < kDigits)
             text += "." + mantissa.substr(std::size_t(integerDigits));
-    } else if (integerDigits > kDigits && integerDigits <= kMostIntegerDigits) {
+    } else if (integerDigits > kDigits && integerDigits <= mostIntegerDigits) {
         text += mantissa + std::string(std::size_t(integerDigits - kDigits), '0');
     } else if (integerDigits <= 0 && integerDigits >= -2) {
         text += "0." + std::string(std::size_t(-integerDigits), '0') + mantissa;

@@ -28,9 +28,12 @@ inline constexpr int kMaxSignificantDigits = 17;
 
 // Four significant digits with the unit's prefixes, independent of the locale:
 // "722.9 Ω", "4.700 kΩ", "12.66 nF", "4700 µF", "99.37 kHz", "95.59 %", "8.300 mA",
-// "5.000 µs". Resistors take Ω, kΩ or MΩ; capacitors pF, nF or µF; currents and times no
-// prefix above one; percent none. Values beyond the prefixes' reach get an exponent
-// ("1.000e9 MΩ"). What is printed reads back through parseQuantity as the printed number.
+// "5.000 µs". Resistors take Ω, kΩ or MΩ; capacitors pF, nF or µF, and from one farad on
+// (as rounded: 0.99995 F too) F, never mF; currents and times no prefix above one; percent
+// none. No figure reads a million of a prefix ("1.000 F", not "1000000 µF"): values beyond
+// the prefixes' reach get an exponent ("1.000e6 MΩ", "1.000e9 MΩ"), and without a prefix
+// from ten million on ("1.000e7 %"). What is printed reads back through parseQuantity as the
+// printed number.
 // Never empty, for any double (also "nan", "inf").
 std::string formatEngineering(double value, Unit unit);
 // The same with `digits` significant digits (1 to kMaxSignificantDigits; others are taken as

@@ -21,7 +21,7 @@ QString signedPercentText(double percent);
 // "from 88.00 kHz to 111.2 kHz".
 QString rangeText(double low, double high, Unit unit);
 
-// What a verdict speaks of, as the sheet names it.
+// What a verdict speaks of, as the sheet names it (words::SheetNames in the sheet's texts).
 struct VerdictVoice {
     DesignMode mode = DesignMode::Forward;
     QString designRt; // Subject::Design: "The design's RT", "RT"
@@ -31,7 +31,8 @@ struct VerdictVoice {
     QString bestPairCt; // Subject::BestPair: "The CT of pair 1"
 };
 
-// One sentence for a verdict, from its typed numbers.
+// One sentence for a verdict, from its typed numbers: the sheet's voice of the engine's
+// findings (words::sheetLine()).
 QString verdictText(const Verdict &verdict, const VerdictVoice &voice);
 
 } // namespace tamberlo::gui
