@@ -13,14 +13,6 @@ namespace Ui {
 class SheetControls;
 }
 
-// A screen reader announces a control by its name and explains it by its description.
-template <typename W> W *described(W *widget, const QString &name, const QString &description)
-{
-    widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
-    return widget;
-}
-
 // The design sheet's own controls: the series and tolerances of RT and CT, the discharge
 // current, the number of pairs, and "Check parts" with the parts written in. They start at
 // the defaults of SheetSettings, every time. Their captions, names, descriptions and order
