@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/designsheet.h"
+#include "ui_designsheet.h"
 
 #include "gui/pairstable.h"
 #include "gui/sheetcontrols.h"
@@ -8,8 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,7 +17,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QVBoxLayout>
 
 #ifdef TAMBERLO_PLOT
 #include "gui/sheetchart.h"
@@ -31,74 +29,66 @@ namespace tamberlo::gui {
 
 DesignSheet::DesignSheet(QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , ui(std::make_unique<Ui::DesignSheet>())
 {
-    setObjectName(QStringLiteral("DesignSheet"));
-    setWindowTitle(tr("Design \u2014 Tamberlo"));
+    ui->setupUi(this);
     // Closing the sheet hides it, and it never keeps the program running: that ends with the
     // calculator window, as it always has.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto *layout = new QVBoxLayout(this);
-    m_subject = new SheetLabel;
-    QFont heading = m_subject->font();
+    // The heading: bold, a fifth larger than the desktop's font, whatever its size.
+    QFont heading = ui->subject->font();
     heading.setBold(true);
     if (heading.pointSizeF() > 0)
         heading.setPointSizeF(heading.pointSizeF() * 1.2);
     else
         heading.setPixelSize(heading.pixelSize() * 6 / 5);
-    m_subject->setFont(heading);
-    layout->addWidget(m_subject);
+    ui->subject->setFont(heading);
 
-    auto *splitter = new QSplitter(Qt::Horizontal);
-    auto *left = new QWidget;
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 6, 0);
-    m_controls = new SheetControls;
-    leftLayout->addWidget(m_controls);
-    connect(m_controls, &SheetControls::changed, this, &DesignSheet::evaluate);
-    leftLayout->addWidget(buildResults());
-    leftLayout->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(left);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    connect(ui->controls, &SheetControls::changed, this, &DesignSheet::evaluate);
+    m_figureNames = { ui->figureName1, ui->figureName2, ui->figureName3, ui->figureName4,
+        ui->figureName5, ui->figureName6, ui->figureName7, ui->figureName8 };
+    m_figureValues = { ui->figureValue1, ui->figureValue2, ui->figureValue3, ui->figureValue4,
+        ui->figureValue5, ui->figureValue6, ui->figureValue7, ui->figureValue8 };
+    m_worstNames = { ui->worstName1, ui->worstName2 };
+    m_worstValues = { ui->worstValue1, ui->worstValue2 };
+    m_pairs = new PairsModel(this);
+    ui->pairs->setModel(m_pairs);
+    connect(ui->pairs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &DesignSheet::pairSelected);
+    connect(ui->pairs, &PairsView::copyRequested, this, &DesignSheet::copySelection);
+
     // Wide enough for the pairs' table, whose columns are as wide as the widest figures.
-    const QFontMetrics metrics(m_table->font());
+    QScrollArea *scroll = ui->figuresArea;
+    const QFontMetrics metrics(ui->pairs->font());
     int tableWidth = metrics.horizontalAdvance(QStringLiteral("50")) + 24;
     for (const QString &column : SheetModel::pairColumns())
         tableWidth += std::max(metrics.horizontalAdvance(column),
                           metrics.horizontalAdvance(QStringLiteral("-100.00 %")))
             + 14;
     scroll->setMinimumWidth(
-        tableWidth + scroll->verticalScrollBar()->sizeHint().width() + 2 * m_table->frameWidth());
-    splitter->addWidget(scroll);
-#ifdef TAMBERLO_PLOT
-    m_chart = described(new ChartView, tr("Chart"),
-        tr("switching frequency and maximum duty cycle against RT, with the design, the pairs "
-           "and the worst case"));
-    m_chart->setObjectName(QStringLiteral("chart"));
-    splitter->addWidget(m_chart);
-    splitter->setStretchFactor(1, 1);
-#endif
-    layout->addWidget(splitter, 1);
+        tableWidth + scroll->verticalScrollBar()->sizeHint().width() + 2 * ui->pairs->frameWidth());
 
-    auto *buttons = new QHBoxLayout;
-    m_copy = described(new QPushButton(tr("Copy")), tr("Copy"),
-        tr("copy the selected pair, or the parts, with its figures as text"));
-    m_copyTable = described(new QPushButton(tr("Copy table")), tr("Copy table"),
-        tr("copy every pair as tab-separated text, for a spreadsheet or a parts list"));
-    buttons->addWidget(m_copy);
-    buttons->addWidget(m_copyTable);
-    connect(m_copy, &QPushButton::clicked, this, &DesignSheet::copySelection);
-    connect(m_copyTable, &QPushButton::clicked, this, &DesignSheet::copyTable);
 #ifdef TAMBERLO_PLOT
-    m_saveChart = described(new QPushButton(tr("Save chart\u2026")), tr("Save chart"),
-        tr("save the chart as an SVG or PNG file"));
-    buttons->addWidget(m_saveChart);
-    connect(m_saveChart, &QPushButton::clicked, this, &DesignSheet::askForChartPath);
+    // The chart takes the place the form keeps for it beside the figures, with its names and
+    // its stretch.
+    m_chart = new ChartView;
+    m_chart->setObjectName(ui->chart->objectName());
+    m_chart->setAccessibleName(ui->chart->accessibleName());
+    m_chart->setAccessibleDescription(ui->chart->accessibleDescription());
+    m_chart->setSizePolicy(ui->chart->sizePolicy());
+    delete ui->chart;
+    ui->splitter->addWidget(m_chart);
+    connect(ui->saveChart, &QPushButton::clicked, this, &DesignSheet::askForChartPath);
+#else
+    // No chart in this build: neither its place nor "Save chart…".
+    delete ui->chart;
+    delete ui->saveChart;
+    ui->saveChart = nullptr;
 #endif
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    ui->chart = nullptr;
+    connect(ui->copy, &QPushButton::clicked, this, &DesignSheet::copySelection);
+    connect(ui->copyTable, &QPushButton::clicked, this, &DesignSheet::copyTable);
 
     // As large as the chart wants beside the figures (three quarters of its own size, where
     // its text is still legible), within the screen. The splitter counts the figures at their
@@ -112,53 +102,6 @@ DesignSheet::DesignSheet(QWidget *parent)
 }
 
 DesignSheet::~DesignSheet() = default;
-
-QWidget *DesignSheet::buildResults()
-{
-    auto *results = new QWidget;
-    auto *layout = new QVBoxLayout(results);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_reason = new SheetLabel(SheetLabel::Wrapped | SheetLabel::Copyable);
-    layout->addWidget(m_reason);
-
-    auto *figures = new QGridLayout;
-    for (int i = 0; i < kFigureRows; ++i) {
-        m_figureNames[std::size_t(i)] = new SheetLabel;
-        m_figureValues[std::size_t(i)] = new SheetLabel(SheetLabel::Copyable);
-        figures->addWidget(m_figureNames[std::size_t(i)], i, 0);
-        figures->addWidget(m_figureValues[std::size_t(i)], i, 1);
-    }
-    figures->setColumnStretch(1, 1);
-    layout->addLayout(figures);
-
-    m_pairsCaption = new SheetLabel(SheetLabel::Wrapped);
-    layout->addWidget(m_pairsCaption);
-    m_pairs = new PairsModel(this);
-    auto *view = new PairsView;
-    m_table = described<QTableView>(view, tr("Standard pairs"),
-        tr("the ranked standard pairs, best first; the worst case below is of the selected one"));
-    m_table->setModel(m_pairs);
-    layout->addWidget(m_table);
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        &DesignSheet::pairSelected);
-    connect(view, &PairsView::copyRequested, this, &DesignSheet::copySelection);
-
-    m_worstCaption = new SheetLabel(SheetLabel::Wrapped);
-    layout->addWidget(m_worstCaption);
-    auto *worst = new QGridLayout;
-    for (std::size_t i = 0; i < m_worstNames.size(); ++i) {
-        m_worstNames[i] = new SheetLabel;
-        m_worstValues[i] = new SheetLabel(SheetLabel::Copyable);
-        worst->addWidget(m_worstNames[i], int(i), 0);
-        worst->addWidget(m_worstValues[i], int(i), 1);
-    }
-    worst->setColumnStretch(1, 1);
-    layout->addLayout(worst);
-
-    m_messages = new SheetLabel(SheetLabel::Wrapped | SheetLabel::Copyable);
-    layout->addWidget(m_messages);
-    return results;
-}
 
 void DesignSheet::setWindowDesign(const WindowDesign &design)
 {
@@ -180,16 +123,16 @@ void DesignSheet::evaluate()
         return;
     }
     m_stale = false;
-    m_model.update(m_design, m_controls->settings());
+    m_model.update(m_design, ui->controls->settings());
     showModel();
 }
 
 void DesignSheet::showModel()
 {
     const SheetModel &model = m_model;
-    m_subject->setText(model.subject());
-    m_reason->setText(model.reason());
-    m_reason->setVisible(!model.hasFigures());
+    ui->subject->setText(model.subject());
+    ui->reason->setText(model.reason());
+    ui->reason->setVisible(!model.hasFigures());
     const std::vector<Figure> &figures = model.figures();
     for (std::size_t i = 0; i < m_figureNames.size(); ++i) {
         const bool shown = i < figures.size();
@@ -198,26 +141,26 @@ void DesignSheet::showModel()
         m_figureNames[i]->setVisible(shown);
         m_figureValues[i]->setVisible(shown);
     }
-    m_pairsCaption->setText(model.pairsCaption());
-    m_pairsCaption->setVisible(!model.pairRows().empty());
+    ui->pairsCaption->setText(model.pairsCaption());
+    ui->pairsCaption->setVisible(!model.pairRows().empty());
     m_pairs->setRows(SheetModel::pairColumns(), model.pairRows());
-    m_table->setVisible(!model.pairRows().empty());
+    ui->pairs->setVisible(!model.pairRows().empty());
     if (model.selectedPair() >= 0
-        && m_table->selectionModel()->currentIndex().row() != model.selectedPair())
-        m_table->selectionModel()->setCurrentIndex(m_pairs->index(model.selectedPair(), 0),
+        && ui->pairs->selectionModel()->currentIndex().row() != model.selectedPair())
+        ui->pairs->selectionModel()->setCurrentIndex(m_pairs->index(model.selectedPair(), 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_copy->setEnabled(model.hasFigures());
-    m_copyTable->setEnabled(!model.pairRows().empty());
-    if (m_saveChart)
-        m_saveChart->setEnabled(model.hasFigures());
+    ui->copy->setEnabled(model.hasFigures());
+    ui->copyTable->setEnabled(!model.pairRows().empty());
+    if (ui->saveChart)
+        ui->saveChart->setEnabled(model.hasFigures());
     showSelection();
 }
 
 void DesignSheet::showSelection()
 {
     const SheetModel &model = m_model;
-    m_worstCaption->setText(model.worstCaseCaption());
-    m_worstCaption->setVisible(model.hasFigures());
+    ui->worstCaption->setText(model.worstCaseCaption());
+    ui->worstCaption->setVisible(model.hasFigures());
     const std::vector<Figure> &worst = model.worstCase();
     for (std::size_t i = 0; i < m_worstNames.size(); ++i) {
         const bool shown = i < worst.size();
@@ -229,8 +172,8 @@ void DesignSheet::showSelection()
     QStringList lines;
     for (const Message &message : model.messages())
         lines << (message.failure ? tr("Failure: %1") : tr("Warning: %1")).arg(message.text);
-    m_messages->setText(lines.join(QLatin1Char('\n')));
-    m_messages->setVisible(!lines.isEmpty());
+    ui->messages->setText(lines.join(QLatin1Char('\n')));
+    ui->messages->setVisible(!lines.isEmpty());
 #ifdef TAMBERLO_PLOT
     if (model.hasFigures())
         m_chart->showChart(chartData(model));
@@ -241,7 +184,7 @@ void DesignSheet::showSelection()
 
 void DesignSheet::pairSelected()
 {
-    const int row = m_table->selectionModel()->currentIndex().row();
+    const int row = ui->pairs->selectionModel()->currentIndex().row();
     if (row < 0 || row == m_model.selectedPair())
         return;
     m_model.selectPair(row);

@@ -6,20 +6,23 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QLabel;
-class QPushButton;
-class QTableView;
 
 namespace tamberlo::gui {
 
+namespace Ui {
+class DesignSheet;
+}
+
 class ChartView;
 class PairsModel;
-class SheetControls;
 
 // The design sheet, "Design — Tamberlo": everything the engine says of the window's design,
 // or of parts written in, in a resizable window of its own. It keeps no settings: each run
-// starts from the defaults of SheetSettings.
+// starts from the defaults of SheetSettings. Its parts, their names and their order are
+// designsheet.ui's.
 class DesignSheet : public QWidget {
     Q_OBJECT
 
@@ -45,7 +48,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildResults();
     void evaluate();
     void showModel();
     void showSelection();
@@ -56,23 +58,14 @@ private:
     WindowDesign m_design;
     bool m_stale = true;
 
-    SheetControls *m_controls = nullptr;
-    QLabel *m_subject = nullptr;
-    QLabel *m_reason = nullptr;
+    std::unique_ptr<Ui::DesignSheet> ui;
     static constexpr int kFigureRows = 8;
     std::array<QLabel *, kFigureRows> m_figureNames {};
     std::array<QLabel *, kFigureRows> m_figureValues {};
-    QLabel *m_pairsCaption = nullptr;
-    PairsModel *m_pairs = nullptr;
-    QTableView *m_table = nullptr;
-    QLabel *m_worstCaption = nullptr;
     std::array<QLabel *, 2> m_worstNames {};
     std::array<QLabel *, 2> m_worstValues {};
-    QLabel *m_messages = nullptr;
+    PairsModel *m_pairs = nullptr;
     ChartView *m_chart = nullptr;
-    QPushButton *m_copy = nullptr;
-    QPushButton *m_copyTable = nullptr;
-    QPushButton *m_saveChart = nullptr;
 };
 
 } // namespace tamberlo::gui

@@ -5,30 +5,25 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLineEdit;
-class QSpinBox;
+#include <memory>
 
 namespace tamberlo::gui {
 
-// A screen reader announces a control by its name and explains it by its description.
-template <typename W> W *described(W *widget, const QString &name, const QString &description)
-{
-    widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
-    return widget;
+namespace Ui {
+class SheetControls;
 }
 
 // The design sheet's own controls: the series and tolerances of RT and CT, the discharge
 // current, the number of pairs, and "Check parts" with the parts written in. They start at
-// the defaults of SheetSettings, every time.
+// the defaults of SheetSettings, every time. Their captions, names, descriptions and order
+// are sheetcontrols.ui's; what comes from the engine (the series, the ranges, the defaults)
+// is filled in here.
 class SheetControls : public QWidget {
     Q_OBJECT
 
 public:
     explicit SheetControls(QWidget *parent = nullptr);
+    ~SheetControls() override;
 
     const SheetSettings &settings() const { return m_settings; }
 
@@ -40,18 +35,7 @@ private:
     void read();
 
     SheetSettings m_settings;
-    QComboBox *m_rtSeries = nullptr;
-    QDoubleSpinBox *m_rtTolerance = nullptr;
-    QComboBox *m_ctSeries = nullptr;
-    QDoubleSpinBox *m_ctTolerance = nullptr;
-    QComboBox *m_current = nullptr;
-    QLineEdit *m_currentValue = nullptr;
-    QLineEdit *m_currentLow = nullptr;
-    QLineEdit *m_currentHigh = nullptr;
-    QSpinBox *m_pairCount = nullptr;
-    QCheckBox *m_checkParts = nullptr;
-    QLineEdit *m_rtText = nullptr;
-    QLineEdit *m_ctText = nullptr;
+    std::unique_ptr<Ui::SheetControls> ui;
 };
 
 } // namespace tamberlo::gui

@@ -21,13 +21,10 @@ constexpr int kLeastColumns = 12;
 
 } // namespace
 
-SheetLabel::SheetLabel(int options, QWidget *parent)
+SheetLabel::SheetLabel(QWidget *parent)
     : QLabel(parent)
-    , m_copyable(options & Copyable)
 {
     setTextFormat(Qt::PlainText);
-    if (options & Wrapped)
-        setWordWrap(true);
 }
 
 SheetLabel::~SheetLabel() = default;

@@ -22,15 +22,19 @@ namespace tamberlo::gui {
 // larger part of a keystroke. This label measures a line of text once for its hints. A
 // wrapped one asks no width of its own (its layout gives it its column's) and shapes its text
 // once: it breaks the shaped text into lines for each width asked and for its paint, as
-// QPainter::drawText() does, so that its heights are QLabel's. Its text is not selectable:
-// where it is a figure or a warning to copy, a right click gives "Copy", which copies all of it.
+// QPainter::drawText() does, so that its heights are QLabel's. Its text is plain and not
+// selectable: where it is a figure or a warning to copy (copyable), a right click gives "Copy",
+// which copies all of it.
 class SheetLabel : public QLabel {
     Q_OBJECT
+    Q_PROPERTY(bool copyable READ isCopyable WRITE setCopyable)
 
 public:
-    enum Option { Plain = 0x0, Copyable = 0x1, Wrapped = 0x2 };
-    explicit SheetLabel(int options = Plain, QWidget *parent = nullptr);
+    explicit SheetLabel(QWidget *parent = nullptr);
     ~SheetLabel() override;
+
+    bool isCopyable() const { return m_copyable; }
+    void setCopyable(bool copyable) { m_copyable = copyable; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
