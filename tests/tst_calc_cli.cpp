@@ -133,6 +133,7 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void germanLocaleKeepsThePoint();
+    void unwritableOutput_data();
     void unwritableOutput();
     void closedOutput();
     void longArgument();
@@ -140,6 +141,8 @@ private slots:
     void filesAtHostilePaths();
     void netlistOfTheParts_data();
     void netlistOfTheParts();
+    void filesTogether_data();
+    void filesTogether();
 };
 
 // tests/fixtures/calc_outputs.json: argument vectors (designs, every option, every refusal)
@@ -260,14 +263,26 @@ void tst_CalcCli::germanLocaleKeepsThePoint()
     QVERIFY(refused.err.contains("1 Hz to 500 kHz"));
 }
 
+// A full disk must not pass for success: exit 3, and the error line is all that stderr gets,
+// even where the run has warnings to print.
+void tst_CalcCli::unwritableOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("warns"); // where stdout can be written
+    QTest::newRow("a design without warnings")
+        << QStringList { "--freq", "100k", "--duty", "95" } << false;
+    // RT 0.47 % above the stall: warnings where the run succeeds.
+    QTest::newRow("parts with warnings") << QStringList { "--rt", "460", "--ct", "1n" } << true;
+}
+
 void tst_CalcCli::unwritableOutput()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, warns);
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full here");
-    // A design without warnings, so that the error is the only line.
-    const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
-                             QStringLiteral("--duty"), QStringLiteral("95") },
-        {}, QStringLiteral("/dev/full"));
+    QCOMPARE(!calc(arguments).err.isEmpty(), warns);
+    const Run run = calc(arguments, {}, QStringLiteral("/dev/full"));
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.startsWith("tamberlo-calc: cannot write the output"), run.err.constData());
@@ -519,6 +534,81 @@ void tst_CalcCli::netlistOfTheParts()
         = tamberlo::cli::spiceNetlist(tamberlo::Family(family), rtOhm, ctFarad, currentA);
     QVERIFY(expected);
     QCOMPARE(netlist, QByteArray::fromStdString(*expected));
+}
+
+// --plot and --spice succeed or fail together: where one cannot be written, the other is not
+// left behind (a file it replaced gets its old content back), and the run prints only that
+// one line. Two options naming the same file are a usage mistake, before anything is written.
+void tst_CalcCli::filesTogether_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("netlist");
+    QTest::addColumn<bool>("oldChart"); // whether the chart's path holds a file of kOld first
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // stderr; empty where both are written
+
+    QTest::newRow("both written") << "c.svg"
+                                  << "x.cir" << true << 0 << QString();
+    QTest::newRow("the netlist's folder is missing: no chart")
+        << "c.svg"
+        << "nodir/x.cir" << false << 3
+        << "tamberlo-calc: --spice: cannot write 'nodir/x.cir': its folder does not exist (No "
+           "such file or directory)\n";
+    QTest::newRow("the netlist's device is full: the old chart back")
+        << "c.svg"
+        << "/dev/full" << true << 3
+        << "tamberlo-calc: --spice: cannot write '/dev/full': the content could not be written "
+           "(No space left on device)\n";
+    QTest::newRow("one file for both") << "same.svg"
+                                       << "same.svg" << false << 2
+                                       << "tamberlo-calc: --spice: names the same file as "
+                                          "--plot ('same.svg')\n";
+    QTest::newRow("one file for both, through a link")
+        << "c.svg"
+        << "link.cir" << true << 2
+        << "tamberlo-calc: --spice: names the same file as --plot ('link.cir')\n";
+    QTest::newRow("one new file for both, spelt otherwise")
+        << "same.svg"
+        << "./same.svg" << false << 2
+        << "tamberlo-calc: --spice: names the same file as --plot ('./same.svg')\n";
+}
+
+void tst_CalcCli::filesTogether()
+{
+    QFETCH(QString, chart);
+    QFETCH(QString, netlist);
+    QFETCH(bool, oldChart);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    if (netlist.startsWith(QLatin1String("/dev/")) && !QFileInfo::exists(netlist))
+        QSKIP("no /dev/full here");
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chartPath = dir.filePath(chart);
+    if (oldChart) {
+        QFile file(chartPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(kOld), kOld.size());
+    }
+    QCOMPARE(::symlink("c.svg", QFile::encodeName(dir.filePath(QStringLiteral("link.cir")))), 0);
+    const QStringList before = entriesOf(dir.path());
+
+    const Run run = calcIn(dir.path(),
+        { QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
+            QStringLiteral("95"), QStringLiteral("--plot"), chart, QStringLiteral("--spice"),
+            netlist });
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(run.err), error);
+    if (exitCode == 0) {
+        QVERIFY(contentOf(chartPath).startsWith("<?xml"));
+        QVERIFY(contentOf(dir.filePath(netlist)).startsWith("* Tamberlo"));
+        return;
+    }
+    QCOMPARE(run.out, QByteArray());
+    // Everything as it was: the old chart, and nothing new, hidden or not.
+    QCOMPARE(entriesOf(dir.path()), before);
+    if (oldChart)
+        QCOMPARE(contentOf(chartPath), kOld);
 }
 
 QTEST_GUILESS_MAIN(tst_CalcCli)

@@ -28,6 +28,7 @@ using filetest::contentOf;
 using filetest::statusOf;
 using tamberlo::WriteFault;
 using tamberlo::writeFileAtomically;
+using tamberlo::writeFilesTogether;
 
 namespace {
 
@@ -131,6 +132,10 @@ private slots:
     void replacementLeavesOpenReadersTheOldFile();
     void readerThatLeavesIsAFailureNotASignal();
     void ownerThatCannotBeKeptIsRefused();
+    void writtenTogether_data();
+    void writtenTogether();
+    void sameFile_data();
+    void sameFile();
 };
 
 void tst_FileWriter::init()
@@ -402,6 +407,145 @@ void tst_FileWriter::ownerThatCannotBeKeptIsRefused()
         QCOMPARE(statusOf(path).st_uid, uid_t(0));
     }
     QVERIFY(leftovers(dir.path()).isEmpty());
+}
+
+// What one output of a batch names: "old" a file of mode 0640 holding kOld, "new" nothing
+// yet, "folder" a folder, "nodir" a path in a missing folder, "full" /dev/full, which takes
+// no byte.
+using Batch = QStringList;
+
+void tst_FileWriter::writtenTogether_data()
+{
+    QTest::addColumn<Batch>("batch");
+    QTest::addColumn<int>("failing"); // the index of the output that fails, or kWritten
+    QTest::addColumn<int>("fault");
+    QTest::newRow("a file replaced and a new one")
+        << Batch { "old", "new" } << kWritten << kWritten;
+    QTest::newRow("the second's folder is missing: the first is not made")
+        << Batch { "new", "nodir" } << 1 << int(WriteFault::NoFolder);
+    QTest::newRow("the second is a folder: the first keeps its content")
+        << Batch { "old", "folder" } << 1 << int(WriteFault::IsFolder);
+    // /dev/full is written through, after the files have taken their places: they are
+    // taken back, the replaced one from the copy kept of it.
+    QTest::newRow("a device refuses after two files: both taken back")
+        << Batch { "old", "new", "full" } << 2 << int(WriteFault::CannotWrite);
+    QTest::newRow("a device first refuses, and the files after it are taken back too")
+        << Batch { "full", "old", "old" } << 0 << int(WriteFault::CannotWrite);
+}
+
+void tst_FileWriter::writtenTogether()
+{
+    QFETCH(Batch, batch);
+    QFETCH(int, failing);
+    QFETCH(int, fault);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList paths;
+    std::vector<std::string> contents;
+    std::vector<tamberlo::FileOutput> outputs;
+    std::vector<ino_t> inodes;
+    for (int i = 0; i < batch.size(); ++i) {
+        const QString &kind = batch.at(i);
+        QString path = dir.filePath(QStringLiteral("out%1.svg").arg(i));
+        if (kind == QLatin1String("old"))
+            writeOld(path, 0640);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out%1.svg").arg(i)));
+        else if (kind == QLatin1String("nodir"))
+            path = dir.filePath(QStringLiteral("missing/out%1.svg").arg(i));
+        else if (kind == QLatin1String("full"))
+            path = QStringLiteral("/dev/full");
+        paths << path;
+        inodes.push_back(statusOf(path).st_ino);
+        contents.push_back("<svg>output " + std::to_string(i) + "</svg>\n");
+    }
+    for (int i = 0; i < batch.size(); ++i)
+        outputs.push_back(
+            { QFile::encodeName(paths.at(i)).toStdString(), contents[std::size_t(i)] });
+
+    const auto failed = writeFilesTogether(outputs);
+    if (failing == kWritten) {
+        QVERIFY2(!failed, failed ? outcome(failed->failure).c_str() : "");
+    } else {
+        QVERIFY(failed);
+        QCOMPARE(int(failed->index), failing);
+        QCOMPARE(int(failed->failure.fault), fault);
+    }
+    for (int i = 0; i < batch.size(); ++i) {
+        const QString &kind = batch.at(i);
+        const QString &path = paths.at(i);
+        if (kind != QLatin1String("old") && kind != QLatin1String("new"))
+            continue;
+        if (failing == kWritten) {
+            QCOMPARE(contentOf(path), QByteArray::fromStdString(contents[std::size_t(i)]));
+            if (kind == QLatin1String("old"))
+                QCOMPARE(statusOf(path).st_mode & 07777, mode_t(0640));
+        } else if (kind == QLatin1String("old")) {
+            // The very file that was there, back at its path.
+            QCOMPARE(contentOf(path), kOld);
+            QCOMPARE(statusOf(path).st_ino, inodes[std::size_t(i)]);
+        } else {
+            QCOMPARE(statusOf(path).st_mode, mode_t(0)); // not made
+        }
+    }
+    QVERIFY2(leftovers(dir.path()).isEmpty(), qPrintable(leftovers(dir.path()).join(u' ')));
+}
+
+// Where two outputs would land in one file: the same path, spelt otherwise, or reached by a
+// link, existing or not yet.
+void tst_FileWriter::sameFile_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("one existing file twice") << "a.svg"
+                                             << "a.svg" << true;
+    QTest::newRow("one new file twice") << "new.svg"
+                                        << "new.svg" << true;
+    QTest::newRow("a new file spelt through its folder") << "new.svg"
+                                                         << "sub/../new.svg" << true;
+    QTest::newRow("a new file, ./ before it") << "./new.svg"
+                                              << "new.svg" << true;
+    QTest::newRow("a link and its file") << "link.svg"
+                                         << "a.svg" << true;
+    QTest::newRow("a hard link and its file") << "hard.svg"
+                                              << "a.svg" << true;
+    QTest::newRow("a dangling link and the file it will make") << "dangling.svg"
+                                                               << "new.svg" << true;
+    QTest::newRow("two existing files") << "a.svg"
+                                        << "b.svg" << false;
+    QTest::newRow("two new files") << "new.svg"
+                                   << "other.svg" << false;
+    QTest::newRow("a new file and an existing one") << "new.svg"
+                                                    << "a.svg" << false;
+    QTest::newRow("one name in two folders") << "a.svg"
+                                             << "sub/a.svg" << false;
+}
+
+void tst_FileWriter::sameFile()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    writeOld(dir.filePath(QStringLiteral("a.svg")), 0644);
+    writeOld(dir.filePath(QStringLiteral("b.svg")), 0644);
+    writeOld(dir.filePath(QStringLiteral("sub/a.svg")), 0644);
+    const auto name = [&](const char *file) {
+        return QFile::encodeName(dir.filePath(QLatin1String(file)));
+    };
+    QCOMPARE(::symlink("a.svg", name("link.svg").constData()), 0);
+    QCOMPARE(::link(name("a.svg").constData(), name("hard.svg").constData()), 0);
+    QCOMPARE(::symlink("new.svg", name("dangling.svg").constData()), 0);
+    const auto inDir = [&](const QString &path) {
+        return QFile::encodeName(dir.filePath(path)).toStdString();
+    };
+    QCOMPARE(tamberlo::namesSameFile(inDir(first), inDir(second)), same);
+    QCOMPARE(tamberlo::namesSameFile(inDir(second), inDir(first)), same);
+    // Nothing was made or changed by looking.
+    QCOMPARE(statusOf(dir.filePath(QStringLiteral("new.svg"))).st_mode, mode_t(0));
 }
 
 QTEST_APPLESS_MAIN(tst_FileWriter)

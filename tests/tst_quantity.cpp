@@ -76,6 +76,11 @@ void tst_Quantity::parse_data()
     QTest::newRow("10 kohms") << "10 kohms" << Unit::Ohm << 10e3;
     QTest::newRow("10KOHM in capitals") << "10KOHM" << Unit::Ohm << 10e3;
     QTest::newRow("4.7k") << "4.7k" << Unit::Ohm << 4.7e3;
+    // SPICE writes mega as meg, in any case; m stays milli and M mega.
+    QTest::newRow("1Meg, SPICE's mega") << "1Meg" << Unit::Ohm << 1e6;
+    QTest::newRow("2.2MEG in capitals") << "2.2MEG" << Unit::Ohm << 2.2e6;
+    QTest::newRow("1 meg ohm") << "1 meg ohm" << Unit::Ohm << 1e6;
+    QTest::newRow("0.25megHz") << "0.25megHz" << Unit::Hertz << 250e3;
     QTest::newRow("2.01k is exactly 2010") << "2.01k" << Unit::Ohm << 2010.0;
     QTest::newRow("1M") << "1M" << Unit::Ohm << 1e6;
     QTest::newRow("1m is milli") << "1m" << Unit::Ohm << 1e-3;
@@ -147,6 +152,8 @@ void tst_Quantity::refuse_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Unit>("unit");
     QTest::newRow("decimal comma") << "1,5k" << Unit::Hertz;
+    QTest::newRow("meg without a number") << "meg" << Unit::Ohm;
+    QTest::newRow("meg with digits after it") << "1meg5" << Unit::Ohm;
     QTest::newRow("empty") << "" << Unit::Hertz;
     QTest::newRow("spaces only") << " \r\n" << Unit::Hertz;
     QTest::newRow("unit only") << "kHz" << Unit::Hertz;

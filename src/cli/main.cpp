@@ -3,7 +3,7 @@
 // and inverse (what given parts make the oscillator do), with standard part values.
 #include "cli/calc.h"
 #include "cli/output.h"
-#include "cli/spice.h"
+#include "cli/outputfiles.h"
 
 #include <QCoreApplication>
 
@@ -16,8 +16,6 @@
 #include <string_view>
 
 #ifdef TAMBERLO_PLOT
-#include "cli/plotfile.h"
-
 #include <QGuiApplication>
 
 namespace {
@@ -67,27 +65,20 @@ int main(int argc, char *argv[])
 #endif
     const tamberlo::cli::Output output = tamberlo::cli::run(QCoreApplication::arguments());
 
-    // The files first: where one cannot be written, its one error line is all the run
-    // prints, and no table or warning suggests that the run did its job.
+    // The files first, all or none: where one cannot be written, its one error line is all
+    // the run prints, and no table or warning suggests that the run did its job.
     if (output.answer) {
-        const tamberlo::cli::Answer &answer = *output.answer;
-        std::optional<std::string> fileError;
-#ifdef TAMBERLO_PLOT
-        fileError = tamberlo::cli::writeRequestedChart(answer.request, answer.result);
-#endif
-        if (!fileError)
-            fileError = tamberlo::cli::writeRequestedNetlist(answer.request, answer.result);
-        if (fileError) {
+        if (const std::optional<std::string> fileError
+            = tamberlo::cli::writeRequestedFiles(output.answer->request, output.answer->result)) {
             const std::string line = tamberlo::cli::errorLine(*fileError);
             std::fwrite(line.data(), 1, line.size(), stderr);
             return tamberlo::cli::kExitWriteFailed;
         }
     }
 
+    // The table before the warnings: a full disk or a closed pipe must not pass for success,
+    // and then its error line is all that stderr gets.
     std::fwrite(output.standardOutput.data(), 1, output.standardOutput.size(), stdout);
-    std::fwrite(output.standardError.data(), 1, output.standardError.size(), stderr);
-
-    // A full disk or a closed pipe must not pass for success.
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
@@ -96,5 +87,6 @@ int main(int argc, char *argv[])
         std::fwrite(line.data(), 1, line.size(), stderr);
         return tamberlo::cli::kExitWriteFailed;
     }
+    std::fwrite(output.standardError.data(), 1, output.standardError.size(), stderr);
     return output.exitCode;
 }

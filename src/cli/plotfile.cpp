@@ -3,8 +3,12 @@
 
 #include "cli/plaintext.h"
 #include "plot/chart.h"
+#include "plot/chartformat.h"
 #include "plot/designchart.h"
 #include "words/findings.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <utility>
 #include <vector>
@@ -25,15 +29,18 @@ plot::ChartData chartData(const Request &request, const DesignResult &result)
 
 } // namespace
 
-std::optional<std::string> writeRequestedChart(const Request &request, const DesignResult &result)
+RequestedFile requestedChart(const Request &request, const DesignResult &result)
 {
-    if (!request.plotPath)
-        return std::nullopt;
-    const std::string &path = *request.plotPath;
-    if (const std::optional<std::string> error
-        = plot::writeChart(chartData(request, result), QString::fromStdString(path)))
-        return "--plot: cannot write " + quoted(path) + ": " + escapedWhole(*error);
-    return std::nullopt;
+    RequestedFile file { "--plot", *request.plotPath, {}, {} };
+    const std::optional<plot::ChartFormat> format
+        = plot::chartFormatForPath(QString::fromStdString(file.path));
+    if (!format) {
+        file.refusal = "the chart's file name must end in .svg or .png";
+        return file;
+    }
+    const QByteArray bytes = plot::renderChart(chartData(request, result), *format);
+    file.content.assign(bytes.constData(), std::size_t(bytes.size()));
+    return file;
 }
 
 } // namespace tamberlo::cli

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/outputfiles.h"
 #include "cli/request.h"
 #include "core/design.h"
 
-#include <optional>
-#include <string>
-
 namespace tamberlo::cli {
 
-// The chart that --plot asks for, of a request and the engine's answer to it: nothing where
-// the request asks for none; otherwise written to its file, or the one line that says why it
-// could not be. Needs a QGuiApplication for the chart's fonts.
-std::optional<std::string> writeRequestedChart(const Request &request, const DesignResult &result);
+// The chart that --plot asks for (the request names a path), of a request and the engine's
+// answer to it, as the bytes of its file, or why there is none: a file name that asks for no
+// format. Needs a QGuiApplication for the chart's fonts.
+RequestedFile requestedChart(const Request &request, const DesignResult &result);
 
 } // namespace tamberlo::cli

@@ -2,6 +2,7 @@
 #include "cli/request.h"
 
 #include "cli/options.h"
+#include "cli/outputfiles.h"
 #include "cli/plaintext.h"
 #include "core/quantity.h"
 
@@ -255,6 +256,8 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
         if (auto failure = readGiven(parser, o, request))
             return *failure;
     }
+    if (auto failure = sameOutputFiles(request))
+        return *failure;
     return request;
 }
 

@@ -3,16 +3,13 @@
 
 #include "cli/plaintext.h"
 #include "core/timing.h"
-#include "io/filewriter.h"
-
-#include <QFile>
-#include <QString>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace tamberlo::cli {
 
@@ -145,27 +142,18 @@ std::optional<std::string> spiceNetlist(
     return netlist;
 }
 
-std::optional<std::string> writeRequestedNetlist(const Request &request, const DesignResult &result)
+RequestedFile requestedNetlist(const Request &request, const DesignResult &result)
 {
-    if (!request.spicePath)
-        return std::nullopt;
-    const std::string &path = *request.spicePath;
+    RequestedFile file { "--spice", *request.spicePath, {}, {} };
     const bool standard = !result.standard.empty();
     const double rtOhm = standard ? result.standard.front().pair.rtOhm : result.rtOhm;
     const double ctFarad = standard ? result.standard.front().pair.ctFarad : result.ctFarad;
-    const std::optional<std::string> netlist
-        = spiceNetlist(result.family, rtOhm, ctFarad, result.dischargeCurrentA);
-    if (!netlist)
-        return "--spice: cannot write " + cli::quoted(path) + ": the parts cannot oscillate";
-#ifdef _WIN32
-    const std::string name = path; // UTF-8, the writer's encoding there
-#else
-    const std::string name = QFile::encodeName(QString::fromStdString(path)).toStdString();
-#endif
-    if (const std::optional<WriteFailure> failure = writeFileAtomically(name, *netlist))
-        return "--spice: cannot write " + cli::quoted(path) + ": "
-            + escapedWhole(writeFailureText(*failure));
-    return std::nullopt;
+    if (std::optional<std::string> netlist
+        = spiceNetlist(result.family, rtOhm, ctFarad, result.dischargeCurrentA))
+        file.content = std::move(*netlist);
+    else
+        file.refusal = "the parts cannot oscillate";
+    return file;
 }
 
 } // namespace tamberlo::cli

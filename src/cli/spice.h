@@ -2,6 +2,7 @@
 // The oscillator of given parts as a SPICE netlist, to check the model in a circuit simulator.
 #pragma once
 
+#include "cli/outputfiles.h"
 #include "cli/request.h"
 #include "core/design.h"
 #include "core/family.h"
@@ -21,12 +22,10 @@ namespace tamberlo::cli {
 std::optional<std::string> spiceNetlist(
     Family family, double rtOhm, double ctFarad, double dischargeCurrentA);
 
-// The netlist that --spice asks for, of a request and the engine's answer to it: of the given
-// parts, the best standard pair where the design asks for standard parts, else the design's
-// exact parts, with the discharge current of the figures. Nothing where the request asks for none;
-// otherwise written as writeFileAtomically() writes, or the one line that says why it could
-// not be.
-std::optional<std::string> writeRequestedNetlist(
-    const Request &request, const DesignResult &result);
+// The netlist that --spice asks for (the request names a path), of a request and the
+// engine's answer to it: of the given parts, the best standard pair where the design asks for
+// standard parts, else the design's exact parts, with the discharge current of the figures;
+// or why there is none, where those parts cannot oscillate.
+RequestedFile requestedNetlist(const Request &request, const DesignResult &result);
 
 } // namespace tamberlo::cli

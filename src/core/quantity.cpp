@@ -73,9 +73,15 @@ bool removeUnitSymbol(std::string_view &text, Unit unit) noexcept
     return false;
 }
 
-// A prefix that ends the text, removed; case-sensitive, since m and M differ.
+// SPICE's mega, in any case ("1Meg", "2.2MEG"), as its netlists write it.
+constexpr std::string_view kSpiceMega = "meg";
+
+// A prefix that ends the text, removed; case-sensitive, since m and M differ, but for SPICE's
+// "meg".
 std::optional<int> removePrefix(std::string_view &text) noexcept
 {
+    if (removeSuffix(text, kSpiceMega))
+        return 6;
     for (const Prefix &p : kPrefixes) {
         if (text.size() >= p.symbol.size()
             && text.substr(text.size() - p.symbol.size()) == p.symbol) {

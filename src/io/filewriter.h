@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writing an output file (a chart, a netlist) so that what the path names keeps its kind: a
+// Writing output files (a chart, a netlist) so that what each path names keeps its kind: a
 // regular file is replaced at once and whole, anything else is written through, and nothing
-// is left behind where the content cannot be written.
+// is left behind where the content cannot be written. Several files of one run are written
+// together: all of them, or none.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace tamberlo {
 
@@ -48,6 +51,33 @@ struct WriteFailure {
 // - A folder, a missing folder or an unwritable place is a failure.
 // Nothing, or why not.
 std::optional<WriteFailure> writeFileAtomically(const std::string &path, std::string_view content);
+
+// One file of several written together: where it goes (UTF-8 on Windows, the file system's
+// bytes elsewhere) and what it is to hold, which the caller keeps alive until the write ends.
+struct FileOutput {
+    std::string path;
+    std::string_view content;
+};
+
+// Which of the outputs could not be written, and why.
+struct BatchFailure {
+    std::size_t index;
+    WriteFailure failure;
+};
+
+// Writes every output as writeFileAtomically() writes one, so that they succeed or fail
+// together. Each is first written in full beside its target; only when all are do they take
+// their places, one after the other, each replaced file kept meanwhile under a name beside it.
+// Should one not take its place, those already placed get back what they replaced (new files
+// are removed again) and nothing is left beside them. Paths that are written through (a FIFO,
+// a device) come last, as their content cannot be taken back once written; where one of them
+// fails, the files placed before it are restored all the same. The outputs are to name
+// different files (see namesSameFile()).
+std::optional<BatchFailure> writeFilesTogether(const std::vector<FileOutput> &outputs);
+
+// Whether two paths name the same file: the same existing file once symbolic links are
+// followed, or, where it does not exist yet, the same place. Looks, changes nothing.
+bool namesSameFile(const std::string &first, const std::string &second);
 
 // Why, in words for a message, on one line: what failed and what the system said, "its
 // folder does not exist (No such file or directory)".

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file writer on POSIX systems: lstat, readlink, open with O_EXCL, fsync, fchown, fchmod,
 // link and rename.
+#include "io/filestaging.h"
 #include "io/filewriter.h"
 #include "io/siblingpath.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -18,14 +21,14 @@
 
 namespace tamberlo {
 
+using detail::StagedFile;
+
 namespace {
 
 // Symbolic links followed before the path counts as a loop (Linux's own limit).
 constexpr int kMostLinks = 40;
 // New names tried for the file that takes the content first.
 constexpr int kMostTemporaryNames = 100;
-// Times a new file is made again where another appeared at its path meanwhile.
-constexpr int kMostAttempts = 3;
 
 std::error_code systemError(int error)
 {
@@ -218,71 +221,162 @@ std::optional<WriteFailure> checkWritable(const std::string &path)
     return std::nullopt;
 }
 
-std::optional<WriteFailure> replaceRegular(const Target &target, std::string_view content)
+// Errors of link() that say the file system has no hard links, rather than that this one
+// cannot be made.
+bool noHardLinks(int error)
 {
-    if (const auto refused = checkWritable(target.path))
-        return refused;
-    auto written = writeBeside(target.path, content, &target.status);
-    if (auto *failed = std::get_if<WriteFailure>(&written))
-        return *failed;
-    const std::string &temporary = std::get<std::string>(written);
-    if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return failure(WriteFault::CannotReplace, error);
-    }
-    syncFolder(folderOfPath(target.path));
-    return std::nullopt;
+    return error == EPERM || error == EXDEV || error == EOPNOTSUPP || error == ENOSYS
+        || error == EMLINK;
 }
 
-// A new file: linked into place, so that whatever appeared at the path meanwhile stays.
-// Where the file system has no hard links, renamed into place.
-std::optional<WriteFailure> createNew(
-    const Target &target, std::string_view content, bool &appeared)
+// A second name for the file at `path` beside it, which keeps it should the path be given
+// another file; or, where the file system has no hard links, a copy of it with its owner,
+// group and permissions. Empty where neither can be made.
+std::string keepBeside(const std::string &path)
 {
-    auto written = writeBeside(target.path, content, nullptr);
-    if (auto *failed = std::get_if<WriteFailure>(&written))
-        return *failed;
-    const std::string &temporary = std::get<std::string>(written);
-    int result = ::link(temporary.c_str(), target.path.c_str());
-    int error = errno;
-    if (result != 0 && error != EEXIST) {
-        result = ::rename(temporary.c_str(), target.path.c_str());
-        error = errno;
+    for (int tries = 0; tries < kMostTemporaryNames; ++tries) {
+        const std::string backup = temporarySibling(path);
+        if (::link(path.c_str(), backup.c_str()) == 0)
+            return backup;
+        if (errno != EEXIST) {
+            if (!noHardLinks(errno))
+                return {};
+            break;
+        }
     }
-    ::unlink(temporary.c_str()); // after a rename no longer there
-    if (result != 0) {
-        appeared = error == EEXIST;
-        return failure(error == ENOENT ? WriteFault::NoFolder : WriteFault::CannotReplace, error);
-    }
-    syncFolder(folderOfPath(target.path));
-    return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return {};
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct stat status { };
+    if (in.bad())
+        return {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    auto copied = writeBeside(path, old, &status);
+    return std::holds_alternative<std::string>(copied) ? std::get<std::string>(copied)
+                                                       : std::string();
 }
 
 } // namespace
 
-std::optional<WriteFailure> writeFileAtomically(const std::string &path, std::string_view content)
+namespace detail {
+
+std::variant<StagedFile, WriteFailure> stageFile(const std::string &path, std::string_view content)
 {
     if (path.empty())
         return WriteFailure { WriteFault::CannotOpen, systemError(ENOENT) };
-    for (int attempt = 1;; ++attempt) {
-        auto followed = follow(path);
-        if (auto *failed = std::get_if<WriteFailure>(&followed))
-            return *failed;
-        const Target &target = std::get<Target>(followed);
-        if (!target.exists) {
-            bool appeared = false;
-            auto created = createNew(target, content, appeared);
-            if (created && appeared && attempt < kMostAttempts)
-                continue; // look again at what is there now
-            return created;
-        }
-        if (S_ISDIR(target.status.st_mode))
-            return WriteFailure { WriteFault::IsFolder, systemError(EISDIR) };
-        if (S_ISREG(target.status.st_mode))
-            return replaceRegular(target, content);
-        return writeThrough(target.path, content);
+    auto followed = follow(path);
+    if (auto *failed = std::get_if<WriteFailure>(&followed))
+        return *failed;
+    const Target &target = std::get<Target>(followed);
+    StagedFile file;
+    file.target = target.path;
+    if (target.exists && S_ISDIR(target.status.st_mode))
+        return WriteFailure { WriteFault::IsFolder, systemError(EISDIR) };
+    if (target.exists && !S_ISREG(target.status.st_mode)) {
+        file.kind = StagedFile::Kind::Through;
+        file.content = content;
+        return file;
     }
+    if (target.exists) {
+        if (const auto refused = checkWritable(target.path))
+            return *refused;
+        file.kind = StagedFile::Kind::Replace;
+    }
+    auto written = writeBeside(target.path, content, target.exists ? &target.status : nullptr);
+    if (auto *failed = std::get_if<WriteFailure>(&written))
+        return *failed;
+    file.temporary = std::move(std::get<std::string>(written));
+    return file;
 }
+
+std::optional<WriteFailure> placeFile(StagedFile &file, bool keepBackup, bool &appeared)
+{
+    appeared = false;
+    switch (file.kind) {
+    case StagedFile::Kind::Through:
+        if (auto failed = writeThrough(file.target, file.content))
+            return failed;
+        break;
+    case StagedFile::Kind::Replace: {
+        if (keepBackup) {
+            file.backup = keepBeside(file.target);
+            if (file.backup.empty())
+                return failure(WriteFault::CannotReplace);
+        }
+        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+            const int error = errno;
+            if (!file.backup.empty())
+                ::unlink(file.backup.c_str());
+            file.backup.clear();
+            return failure(WriteFault::CannotReplace, error);
+        }
+        file.temporary.clear();
+        break;
+    }
+    case StagedFile::Kind::Create: {
+        // Linked into place, so that whatever appeared at the path meanwhile stays; where
+        // the file system has no hard links, renamed into place.
+        struct stat created { };
+        if (::lstat(file.temporary.c_str(), &created) != 0)
+            return failure(WriteFault::CannotWrite);
+        int result = ::link(file.temporary.c_str(), file.target.c_str());
+        int error = errno;
+        if (result != 0 && error != EEXIST) {
+            result = ::rename(file.temporary.c_str(), file.target.c_str());
+            error = errno;
+        }
+        if (result != 0) {
+            appeared = error == EEXIST;
+            return failure(
+                error == ENOENT ? WriteFault::NoFolder : WriteFault::CannotReplace, error);
+        }
+        ::unlink(file.temporary.c_str()); // after a rename no longer there
+        file.temporary.clear();
+        file.device = static_cast<std::uint64_t>(created.st_dev);
+        file.inode = static_cast<std::uint64_t>(created.st_ino);
+        break;
+    }
+    }
+    file.placed = true;
+    syncFolder(folderOfPath(file.target));
+    return std::nullopt;
+}
+
+void undoFile(StagedFile &file)
+{
+    if (!file.placed) {
+        if (!file.temporary.empty())
+            ::unlink(file.temporary.c_str());
+        file.temporary.clear();
+        return;
+    }
+    if (file.kind == StagedFile::Kind::Replace && !file.backup.empty()) {
+        if (::rename(file.backup.c_str(), file.target.c_str()) == 0)
+            file.backup.clear();
+    } else if (file.kind == StagedFile::Kind::Create) {
+        // Only the file made here: another that took its path since stays.
+        struct stat status { };
+        if (::lstat(file.target.c_str(), &status) == 0
+            && static_cast<std::uint64_t>(status.st_dev) == file.device
+            && static_cast<std::uint64_t>(status.st_ino) == file.inode)
+            ::unlink(file.target.c_str());
+    }
+    file.placed = false;
+    syncFolder(folderOfPath(file.target));
+}
+
+void finishFile(StagedFile &file)
+{
+    if (!file.backup.empty())
+        ::unlink(file.backup.c_str());
+    if (!file.temporary.empty())
+        ::unlink(file.temporary.c_str());
+    file.backup.clear();
+    file.temporary.clear();
+}
+
+} // namespace detail
 
 } // namespace tamberlo

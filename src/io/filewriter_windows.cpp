@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file writer on Windows: CreateFileW with CREATE_NEW, FlushFileBuffers, ReplaceFileW and
 // MoveFileExW, on UTF-16 paths.
+#include "io/filestaging.h"
 #include "io/filewriter.h"
 #include "io/siblingpath.h"
 
@@ -12,12 +13,12 @@
 
 namespace tamberlo {
 
+using detail::StagedFile;
+
 namespace {
 
 // New names tried for the file that takes the content first.
 constexpr int kMostTemporaryNames = 100;
-// Times a new file is made again where another appeared at its path meanwhile.
-constexpr int kMostAttempts = 3;
 
 std::error_code lastError()
 {
@@ -155,48 +156,11 @@ std::string finalPath(HANDLE handle, const std::string &path)
     }
 }
 
-std::optional<WriteFailure> replaceRegular(
-    const std::string &path, DWORD attributes, std::string_view content)
-{
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return failure(WriteFault::NotWritable);
-    }
-    auto written = writeBeside(path, content);
-    if (auto *failed = std::get_if<WriteFailure>(&written))
-        return *failed;
-    const std::wstring &temporary = std::get<std::wstring>(written);
-    // ReplaceFileW keeps the old file's attributes, access control list and creation time.
-    if (!ReplaceFileW(wide(path).c_str(), temporary.c_str(), nullptr,
-            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        const WriteFailure failed = failure(WriteFault::CannotReplace);
-        DeleteFileW(temporary.c_str());
-        return failed;
-    }
-    return std::nullopt;
-}
-
-// A new file, moved into place without replacing whatever appeared there meanwhile.
-std::optional<WriteFailure> createNew(
-    const std::string &path, std::string_view content, bool &appeared)
-{
-    auto written = writeBeside(path, content);
-    if (auto *failed = std::get_if<WriteFailure>(&written))
-        return *failed;
-    const std::wstring &temporary = std::get<std::wstring>(written);
-    if (!MoveFileExW(temporary.c_str(), wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
-        appeared = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-        const WriteFailure failed = failure(WriteFault::CannotReplace);
-        DeleteFileW(temporary.c_str());
-        return failed;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-std::optional<WriteFailure> writeFileAtomically(const std::string &path, std::string_view content)
+namespace detail {
+
+std::variant<StagedFile, WriteFailure> stageFile(const std::string &path, std::string_view content)
 {
     if (path.empty())
         return WriteFailure { WriteFault::CannotOpen,
@@ -204,28 +168,25 @@ std::optional<WriteFailure> writeFileAtomically(const std::string &path, std::st
     const std::wstring name = wide(path);
     if (name.empty())
         return failure(WriteFault::CannotOpen); // no valid UTF-8
-    for (int attempt = 1;; ++attempt) {
-        // Opened for its attributes only, following links, so that nothing is locked or
-        // changed; a folder needs FILE_FLAG_BACKUP_SEMANTICS to be opened at all.
-        Handle existing(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!existing.valid()) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_PATH_NOT_FOUND)
-                return failure(WriteFault::NoFolder);
-            if (error != ERROR_FILE_NOT_FOUND)
-                return failure(WriteFault::CannotOpen);
-            bool appeared = false;
-            auto created = createNew(path, content, appeared);
-            if (created && appeared && attempt < kMostAttempts)
-                continue;
-            return created;
-        }
-        if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
-            existing.close();
-            return writeThrough(name, content);
-        }
+    StagedFile file;
+    file.target = path;
+    // Opened for its attributes only, following links, so that nothing is locked or changed;
+    // a folder needs FILE_FLAG_BACKUP_SEMANTICS to be opened at all.
+    Handle existing(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!existing.valid()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND)
+            return failure(WriteFault::NoFolder);
+        if (error != ERROR_FILE_NOT_FOUND)
+            return failure(WriteFault::CannotOpen);
+        file.kind = StagedFile::Kind::Create;
+    } else if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+        file.kind = StagedFile::Kind::Through;
+        file.content = content;
+        return file;
+    } else {
         BY_HANDLE_FILE_INFORMATION information {};
         if (!GetFileInformationByHandle(existing.get(), &information))
             return failure(WriteFault::CannotOpen);
@@ -233,10 +194,85 @@ std::optional<WriteFailure> writeFileAtomically(const std::string &path, std::st
             SetLastError(ERROR_DIRECTORY);
             return failure(WriteFault::IsFolder);
         }
-        const std::string target = finalPath(existing.get(), path);
-        existing.close();
-        return replaceRegular(target, information.dwFileAttributes, content);
+        if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return failure(WriteFault::NotWritable);
+        }
+        file.kind = StagedFile::Kind::Replace;
+        file.target = finalPath(existing.get(), path);
     }
+    existing.close();
+    auto written = writeBeside(file.target, content);
+    if (auto *failed = std::get_if<WriteFailure>(&written))
+        return *failed;
+    file.temporary = utf8(std::get<std::wstring>(written));
+    return file;
 }
+
+std::optional<WriteFailure> placeFile(StagedFile &file, bool keepBackup, bool &appeared)
+{
+    appeared = false;
+    switch (file.kind) {
+    case StagedFile::Kind::Through:
+        if (auto failed = writeThrough(wide(file.target), file.content))
+            return failed;
+        break;
+    case StagedFile::Kind::Replace: {
+        // ReplaceFileW keeps the old file's attributes, access control list and creation
+        // time; with a backup name it moves the old file there.
+        const std::string backup = keepBackup ? temporarySibling(file.target) : std::string();
+        const std::wstring backupName = wide(backup);
+        if (!ReplaceFileW(wide(file.target).c_str(), wide(file.temporary).c_str(),
+                backup.empty() ? nullptr : backupName.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                nullptr, nullptr))
+            return failure(WriteFault::CannotReplace);
+        file.backup = backup;
+        file.temporary.clear();
+        break;
+    }
+    case StagedFile::Kind::Create:
+        // Moved into place without replacing whatever appeared there meanwhile.
+        if (!MoveFileExW(
+                wide(file.temporary).c_str(), wide(file.target).c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = GetLastError();
+            appeared = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+            return failure(WriteFault::CannotReplace);
+        }
+        file.temporary.clear();
+        break;
+    }
+    file.placed = true;
+    return std::nullopt;
+}
+
+void undoFile(StagedFile &file)
+{
+    if (!file.placed) {
+        if (!file.temporary.empty())
+            DeleteFileW(wide(file.temporary).c_str());
+        file.temporary.clear();
+        return;
+    }
+    if (file.kind == StagedFile::Kind::Replace && !file.backup.empty()) {
+        if (MoveFileExW(wide(file.backup).c_str(), wide(file.target).c_str(),
+                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            file.backup.clear();
+    } else if (file.kind == StagedFile::Kind::Create) {
+        DeleteFileW(wide(file.target).c_str());
+    }
+    file.placed = false;
+}
+
+void finishFile(StagedFile &file)
+{
+    if (!file.backup.empty())
+        DeleteFileW(wide(file.backup).c_str());
+    if (!file.temporary.empty())
+        DeleteFileW(wide(file.temporary).c_str());
+    file.backup.clear();
+    file.temporary.clear();
+}
+
+} // namespace detail
 
 } // namespace tamberlo
