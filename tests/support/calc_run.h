@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cmath>
-
 namespace calctest {
 
 struct Run {
@@ -23,71 +21,24 @@ struct Run {
 };
 
 // The arguments after the program's name.
-inline Run calc(const QStringList &arguments)
-{
-    const tamberlo::cli::Output output
-        = tamberlo::cli::run(QStringList { QStringLiteral("tamberlo-calc") } + arguments);
-    return { output.exitCode, QByteArray::fromStdString(output.standardOutput),
-        QByteArray::fromStdString(output.standardError) };
-}
+Run calc(const QStringList &arguments);
 
 // The JSON of a run that succeeds; an empty object otherwise.
-inline QJsonObject calcJson(const QStringList &arguments)
-{
-    const Run run = calc(arguments + QStringList { QStringLiteral("--json") });
-    if (run.exitCode != 0)
-        return {};
-    return QJsonDocument::fromJson(run.out).object();
-}
+QJsonObject calcJson(const QStringList &arguments);
 
-inline bool close(double actual, double expected, double relative)
-{
-    return std::abs(actual - expected) <= relative * std::abs(expected);
-}
+bool close(double actual, double expected, double relative);
 
 // The value of a table row: "RT              722.9 Ω" gives "722.9 Ω".
-inline QString rowValue(const QByteArray &table, const QString &label)
-{
-    for (const QString &line : QString::fromUtf8(table).split(QLatin1Char('\n'))) {
-        if (line.startsWith(label + QLatin1Char(' ')))
-            return line.mid(label.size()).trimmed();
-    }
-    return {};
-}
+QString rowValue(const QByteArray &table, const QString &label);
 
 // One line on stderr, nothing on stdout: how every refusal looks. Empty where it does.
-inline QString oneLineRefusal(const Run &run)
-{
-    const QString err = QString::fromUtf8(run.err);
-    if (!run.out.isEmpty())
-        return QStringLiteral("stdout not empty: ") + QString::fromUtf8(run.out);
-    if (!err.endsWith(QLatin1Char('\n')) || err.count(QLatin1Char('\n')) != 1)
-        return QStringLiteral("not one line: ") + err;
-    if (!err.startsWith(QLatin1String("tamberlo-calc: ")))
-        return QStringLiteral("no program name: ") + err;
-    return {};
-}
+QString oneLineRefusal(const Run &run);
 
 // Whether the line holds no control character but its end.
-inline bool printableLine(const QByteArray &line)
-{
-    for (char c : line.chopped(1)) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return false;
-    }
-    return true;
-}
+bool printableLine(const QByteArray &line);
 
-inline QStringList design(const char *chip, double frequencyKHz, double duty)
-{
-    return { QStringLiteral("--chip"), QString::fromLatin1(chip), QStringLiteral("--freq"),
-        QString::number(frequencyKHz, 'g', 17) + QLatin1Char('k'), QStringLiteral("--duty"),
-        QString::number(duty, 'g', 17) };
-}
+QStringList design(const char *chip, double frequencyKHz, double duty);
 
-inline QString shortest(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString shortest(double value);
 
 } // namespace calctest

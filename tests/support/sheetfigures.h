@@ -17,55 +17,24 @@ using namespace tamberlo;
 using namespace tamberlo::gui;
 
 // The value of the figure of that name, or a text that names none.
-inline QString figure(const SheetModel &model, const QString &name)
-{
-    for (const Figure &f : model.figures())
-        if (f.name == name)
-            return f.value;
-    return QStringLiteral("(no figure named %1)").arg(name);
-}
+QString figure(const SheetModel &model, const QString &name);
 
 // A figure read back, NaN where it is none.
-inline double read(const QString &text, Unit unit)
-{
-    return parseQuantity(text.toStdString(), unit).value_or(std::nan(""));
-}
+double read(const QString &text, Unit unit);
 
 // "from 88.00 kHz to 111.2 kHz": both ends.
-inline std::pair<double, double> readRange(const QString &text, Unit unit)
-{
-    const QStringList words = text.split(QLatin1Char(' '));
-    if (words.size() != 6 || words[0] != QLatin1String("from") || words[3] != QLatin1String("to"))
-        return { std::nan(""), std::nan("") };
-    return { read(words[1] + words[2], unit), read(words[4] + words[5], unit) };
-}
+std::pair<double, double> readRange(const QString &text, Unit unit);
 
 // Four significant digits: within half a unit of the last one.
-inline bool fourDigits(double shown, double exact)
-{
-    const double unit = std::pow(10.0, std::floor(std::log10(std::abs(exact))) - 3.0);
-    return std::abs(shown - exact) <= 0.5 * unit * (1.0 + 1e-9);
-}
+bool fourDigits(double shown, double exact);
 
-inline SheetModel evaluated(
-    int chip, double frequencyKHz, double duty, const SheetSettings &settings = {})
-{
-    SheetModel model;
-    model.update({ chip, frequencyKHz, duty }, settings);
-    return model;
-}
+SheetModel evaluated(
+    int chip, double frequencyKHz, double duty, const SheetSettings &settings = {});
 
 // What tamberlo-calc prints of a double.
-inline QString text(double value, Unit unit)
-{
-    return QString::fromStdString(formatEngineering(value, unit));
-}
+QString text(double value, Unit unit);
 
 // A deviation as the table prints it: "+3.78 %".
-inline QString signedPercent(double value)
-{
-    return (value < 0 ? QStringLiteral("-") : QStringLiteral("+"))
-        + QString::number(std::abs(value), 'f', 2) + QStringLiteral(" %");
-}
+QString signedPercent(double value);
 
 } // namespace sheettest

@@ -28,53 +28,17 @@ using tamberlo::gui::SheetLink;
 // The window, and the sheet once it is built, with their widgets found as a user finds
 // them: by their names.
 struct Session {
-    Session()
-        : dialog(new Dialog)
-        , freq(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_freq")))
-        , duty(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_duty")))
-        , rt(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_rt")))
-        , ct(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("dsb_ct")))
-        , chip(dialog->findChild<QComboBox *>(QStringLiteral("comboBox")))
-    {
-    }
+    Session();
 
-    DesignSheet *sheet() const
-    {
-        const auto *link = dialog->findChild<SheetLink *>();
-        return link ? link->sheet() : nullptr;
-    }
-
-    void type(QDoubleSpinBox *field, const QString &digits) const
-    {
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, digits);
-    }
-
-    void design(int chipIndex, const QString &frequency, const QString &dutyCycle) const
-    {
-        chip->setCurrentIndex(chipIndex);
-        type(freq, frequency);
-        type(duty, dutyCycle);
-    }
-
-    bool show() const
-    {
-        dialog->show();
-        return QTest::qWaitForWindowActive(dialog.get());
-    }
-
-    void openSheet() const { QTest::keyClick(freq, Qt::Key_D, Qt::ControlModifier); }
+    DesignSheet *sheet() const;
+    void type(QDoubleSpinBox *field, const QString &digits) const;
+    void design(int chipIndex, const QString &frequency, const QString &dutyCycle) const;
+    bool show() const;
+    void openSheet() const;
 
     // The window shown with a design typed in, and the sheet opened on it: false where a
     // window did not appear.
-    bool sheetOn(int chipIndex, const QString &frequency, const QString &dutyCycle) const
-    {
-        if (!show())
-            return false;
-        design(chipIndex, frequency, dutyCycle);
-        openSheet();
-        return sheet() && QTest::qWaitForWindowExposed(sheet());
-    }
+    bool sheetOn(int chipIndex, const QString &frequency, const QString &dutyCycle) const;
 
     // A control of the sheet by the name a screen reader announces.
     template <typename W> W *control(const QString &name) const
@@ -86,14 +50,7 @@ struct Session {
     }
 
     // The value beside a figure's name, as the sheet shows it.
-    QString figure(const QString &name) const
-    {
-        const QList<QLabel *> labels = sheet()->findChildren<QLabel *>();
-        for (int i = 0; i + 1 < labels.size(); ++i)
-            if (labels[i]->isVisible() && labels[i]->text() == name)
-                return labels[i + 1]->text();
-        return QString();
-    }
+    QString figure(const QString &name) const;
 
     std::unique_ptr<Dialog> dialog;
     QDoubleSpinBox *freq;
@@ -103,30 +60,10 @@ struct Session {
     QComboBox *chip;
 };
 
-inline void triggerFromContextMenu(QWidget *field, const QString &text)
-{
-    QTimer::singleShot(0, field, [text] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            for (QAction *action : menu->actions())
-                if (action->text() == text)
-                    action->trigger();
-            menu->close();
-        }
-    });
-    const QPoint at = field->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
-    QApplication::sendEvent(field, &event);
-}
+void triggerFromContextMenu(QWidget *field, const QString &text);
 
-inline QTableView *pairsTable(const Session &s)
-{
-    return s.control<QTableView>(QStringLiteral("Standard pairs"));
-}
+QTableView *pairsTable(const Session &s);
 
-inline void clickRow(QTableView *table, int row)
-{
-    const QRect cell = table->visualRect(table->model()->index(row, 1));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void clickRow(QTableView *table, int row);
 
 } // namespace sheettest

@@ -9,7 +9,6 @@
 #include "core/eseries.h"
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace oracle {
@@ -20,48 +19,9 @@ inline constexpr std::array<int, 24> kE24 = { 10, 11, 12, 13, 15, 16, 18, 20, 22
     36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91 };
 
 // The values of one decade as three-digit numbers, 100 up to below 1000, ascending.
-inline std::vector<int> decadeMantissas(tamberlo::ESeries series)
-{
-    const auto listed = [](const auto &table) {
-        std::vector<int> values;
-        for (int v : table)
-            values.push_back(10 * v);
-        return values;
-    };
-    int perDecade = 0;
-    switch (series) {
-    case tamberlo::ESeries::E6:
-        return listed(kE6);
-    case tamberlo::ESeries::E12:
-        return listed(kE12);
-    case tamberlo::ESeries::E24:
-        return listed(kE24);
-    case tamberlo::ESeries::E48:
-        perDecade = 48;
-        break;
-    case tamberlo::ESeries::E96:
-        perDecade = 96;
-        break;
-    case tamberlo::ESeries::E192:
-        perDecade = 192;
-        break;
-    }
-    std::vector<int> values;
-    for (int i = 0; i < perDecade; ++i) {
-        const long v
-            = std::lround(100.0L * std::pow(10.0L, static_cast<long double>(i) / perDecade));
-        values.push_back(v == 919 ? 920 : static_cast<int>(v));
-    }
-    return values;
-}
+std::vector<int> decadeMantissas(tamberlo::ESeries series);
 
 // The same as numbers from 1.0 up to below 10: 1.0, 1.5, 2.2, ...
-inline std::vector<double> decade(tamberlo::ESeries series)
-{
-    std::vector<double> values;
-    for (int m : decadeMantissas(series))
-        values.push_back(m / 100.0);
-    return values;
-}
+std::vector<double> decade(tamberlo::ESeries series);
 
 } // namespace oracle

@@ -12,9 +12,6 @@
 // charge in two cycles.
 #pragma once
 
-#include <cmath>
-#include <limits>
-
 namespace oracle {
 
 inline constexpr long double kReferenceVolts = 5.0L;
@@ -34,60 +31,14 @@ struct Point {
 
 // The time for an RC node to move from `from` to `to` while relaxing towards `target`, with
 // time constant tau: infinite where it never gets there.
-inline long double relaxTime(long double tau, long double from, long double to, long double target)
-{
-    const long double ratio = (from - target) / (to - target);
-    if (!(ratio > 1.0L))
-        return std::numeric_limits<long double>::infinity();
-    return tau * std::log(ratio);
-}
-
-namespace detail {
-
-struct Times {
-    long double charge;
-    long double discharge; // infinite where CT never discharges
-};
-
-inline Times times(long double rt, long double ct, long double currentA)
-{
-    const long double tau = rt * ct;
-    const long double charge
-        = relaxTime(tau, kLowerThresholdVolts, kUpperThresholdVolts, kReferenceVolts);
-    // With the sink on, CT relaxes towards the voltage at which RT carries the sink's current.
-    const long double sinkTarget = kReferenceVolts - rt * currentA;
-    return { charge, relaxTime(tau, kUpperThresholdVolts, kLowerThresholdVolts, sinkTarget) };
-}
-
-inline long double dutyPercent(const Times &t, bool halvedOutput)
-{
-    const long double cycle = t.charge + t.discharge;
-    return 100.0L * t.charge / (halvedOutput ? 2.0L * cycle : cycle);
-}
-
-} // namespace detail
+long double relaxTime(long double tau, long double from, long double to, long double target);
 
 // What parts make the oscillator do; NaN where CT never discharges (RT at or below the
 // stall resistance: RT alone then feeds at least the sink's current at 1.2 V).
-inline Point operatingPoint(double rtOhm, double ctFarad, bool halvedOutput, double currentA)
-{
-    const detail::Times t = detail::times(rtOhm, ctFarad, currentA);
-    if (!std::isfinite(t.discharge)) {
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        return { nan, nan, static_cast<double>(t.charge), nan };
-    }
-    const long double cycle = t.charge + t.discharge;
-    const long double period = halvedOutput ? 2.0L * cycle : cycle;
-    return { static_cast<double>(1.0L / period),
-        static_cast<double>(detail::dutyPercent(t, halvedOutput)), static_cast<double>(t.charge),
-        static_cast<double>(t.discharge) };
-}
+Point operatingPoint(double rtOhm, double ctFarad, bool halvedOutput, double currentA);
 
 // The RT at which the sink just balances RT's current at the lower threshold: 3.8 V / k.
-inline double stallResistanceOhm(double currentA)
-{
-    return static_cast<double>((kReferenceVolts - kLowerThresholdVolts) / currentA);
-}
+double stallResistanceOhm(double currentA);
 
 struct Parts {
     double rtOhm;
@@ -98,29 +49,6 @@ struct Parts {
 // depends on RT alone and rises with it), found by bisection on RT's margin above the stall
 // resistance; then the CT that gives the frequency (the frequency is inversely proportional
 // to CT). The duty cycle must lie above 0 and below the family's maximum.
-inline Parts design(double frequencyHz, double dutyPercent, bool halvedOutput, double currentA)
-{
-    const long double stall = (kReferenceVolts - kLowerThresholdVolts) / currentA;
-    const long double probeCt = 1e-9L;
-    const auto duty = [&](long double logMargin) {
-        const long double rt = stall * (1.0L + std::pow(10.0L, logMargin));
-        return detail::dutyPercent(detail::times(rt, probeCt, currentA), halvedOutput);
-    };
-    // Bisection on the logarithm of the margin, which spans many decades near the stall.
-    long double low = -40.0L; // margin 1e-40
-    long double high = 12.0L; // margin 1e12
-    for (int i = 0; i < 300; ++i) {
-        const long double mid = 0.5L * (low + high);
-        if (duty(mid) < dutyPercent)
-            low = mid;
-        else
-            high = mid;
-    }
-    const long double rt = stall * (1.0L + std::pow(10.0L, 0.5L * (low + high)));
-    const detail::Times t = detail::times(rt, probeCt, currentA);
-    const long double cycle = t.charge + t.discharge;
-    const long double frequency = 1.0L / (halvedOutput ? 2.0L * cycle : cycle);
-    return { static_cast<double>(rt), static_cast<double>(probeCt * frequency / frequencyHz) };
-}
+Parts design(double frequencyHz, double dutyPercent, bool halvedOutput, double currentA);
 
 } // namespace oracle
