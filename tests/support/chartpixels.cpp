@@ -2,6 +2,8 @@
 #include "chartpixels.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace chartpixels {
 
@@ -59,6 +61,40 @@ bool hasRowNear(const std::vector<int> &rows, double y, double tolerance)
         if (std::abs(row + 0.5 - y) <= tolerance)
             return true;
     return false;
+}
+
+int tintedRows(const QImage &image, double x, const QRectF &panel, const tamberlo::plot::Tint &tint)
+{
+    const auto blend = [&](int channel) {
+        return 255.0 + (channel - 255.0) * tint.alpha / 255.0;
+    };
+    const double expected[3]
+        = { blend(qRed(tint.colour)), blend(qGreen(tint.colour)), blend(qBlue(tint.colour)) };
+    int rows = 0;
+    for (int y = int(panel.top()) + 1; y < int(panel.bottom()); ++y) {
+        const QRgb pixel = image.pixel(int(x), y);
+        rows += std::abs(qRed(pixel) - expected[0]) <= 4.0
+                && std::abs(qGreen(pixel) - expected[1]) <= 4.0
+                && std::abs(qBlue(pixel) - expected[2]) <= 4.0
+            ? 1
+            : 0;
+    }
+    return rows;
+}
+
+QString svgTextOf(const QByteArray &svg)
+{
+    QXmlStreamReader xml(svg);
+    QString text;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            text += xml.readElementText();
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 QImage pixelsOf(const QByteArray &bytes, ChartFormat format)
