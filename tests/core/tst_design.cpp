@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of a design evaluation held against the oscillator worked out afresh from its
-// circuit (tests/oracle): the times of a cycle, the digits each printed figure needs, the
+// circuit (tests/support/oracle): the times of a cycle, the digits each printed figure needs, the
 // discharge current inside a given range, the recommended ranges and the 3844/45 parts for a
 // 3842/43 design; and the warnings on them: parts too close to the stall to build, parts
 // outside the recommended ranges, a worst-case duty cycle above Dmax, a range of currents

@@ -1,29 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the command line's tests share: tamberlo-calc's run() in this process, as main()
-// calls it, and reading what it printed.
-#pragma once
-
-#include "cli/calc.h"
-
-#include <QByteArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocale>
-#include <QString>
-#include <QStringList>
+#include "calc_run.h"
 
 #include <cmath>
 
 namespace calctest {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// The arguments after the program's name.
-inline Run calc(const QStringList &arguments)
+Run calc(const QStringList &arguments)
 {
     const tamberlo::cli::Output output
         = tamberlo::cli::run(QStringList { QStringLiteral("tamberlo-calc") } + arguments);
@@ -31,8 +13,7 @@ inline Run calc(const QStringList &arguments)
         QByteArray::fromStdString(output.standardError) };
 }
 
-// The JSON of a run that succeeds; an empty object otherwise.
-inline QJsonObject calcJson(const QStringList &arguments)
+QJsonObject calcJson(const QStringList &arguments)
 {
     const Run run = calc(arguments + QStringList { QStringLiteral("--json") });
     if (run.exitCode != 0)
@@ -40,13 +21,12 @@ inline QJsonObject calcJson(const QStringList &arguments)
     return QJsonDocument::fromJson(run.out).object();
 }
 
-inline bool close(double actual, double expected, double relative)
+bool close(double actual, double expected, double relative)
 {
     return std::abs(actual - expected) <= relative * std::abs(expected);
 }
 
-// The value of a table row: "RT              722.9 Ω" gives "722.9 Ω".
-inline QString rowValue(const QByteArray &table, const QString &label)
+QString rowValue(const QByteArray &table, const QString &label)
 {
     for (const QString &line : QString::fromUtf8(table).split(QLatin1Char('\n'))) {
         if (line.startsWith(label + QLatin1Char(' ')))
@@ -55,8 +35,7 @@ inline QString rowValue(const QByteArray &table, const QString &label)
     return {};
 }
 
-// One line on stderr, nothing on stdout: how every refusal looks. Empty where it does.
-inline QString oneLineRefusal(const Run &run)
+QString oneLineRefusal(const Run &run)
 {
     const QString err = QString::fromUtf8(run.err);
     if (!run.out.isEmpty())
@@ -68,8 +47,7 @@ inline QString oneLineRefusal(const Run &run)
     return {};
 }
 
-// Whether the line holds no control character but its end.
-inline bool printableLine(const QByteArray &line)
+bool printableLine(const QByteArray &line)
 {
     for (char c : line.chopped(1)) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -78,14 +56,14 @@ inline bool printableLine(const QByteArray &line)
     return true;
 }
 
-inline QStringList design(const char *chip, double frequencyKHz, double duty)
+QStringList design(const char *chip, double frequencyKHz, double duty)
 {
     return { QStringLiteral("--chip"), QString::fromLatin1(chip), QStringLiteral("--freq"),
         QString::number(frequencyKHz, 'g', 17) + QLatin1Char('k'), QStringLiteral("--duty"),
         QString::number(duty, 'g', 17) };
 }
 
-inline QString shortest(double value)
+QString shortest(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Calibration from a measurement on the bench, held against the oscillator worked out afresh
-// from its circuit (tests/oracle): the oracle runs known parts on a chip with a known
+// from its circuit (tests/support/oracle): the oracle runs known parts on a chip with a known
 // discharge current, and from what it measures the calibration must find that current (and
 // the CT that is really fitted); measurements that no current can give are refused with
 // their limit.

@@ -1,23 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The design sheet's figures read back, for the tests of its model.
-#pragma once
-
-#include "core/quantity.h"
-#include "gui/sheetmodel.h"
-
-#include <QString>
-#include <QStringList>
-
-#include <cmath>
-#include <utility>
+#include "sheetfigures.h"
 
 namespace sheettest {
 
-using namespace tamberlo;
-using namespace tamberlo::gui;
-
-// The value of the figure of that name, or a text that names none.
-inline QString figure(const SheetModel &model, const QString &name)
+QString figure(const SheetModel &model, const QString &name)
 {
     for (const Figure &f : model.figures())
         if (f.name == name)
@@ -25,14 +11,12 @@ inline QString figure(const SheetModel &model, const QString &name)
     return QStringLiteral("(no figure named %1)").arg(name);
 }
 
-// A figure read back, NaN where it is none.
-inline double read(const QString &text, Unit unit)
+double read(const QString &text, Unit unit)
 {
     return parseQuantity(text.toStdString(), unit).value_or(std::nan(""));
 }
 
-// "from 88.00 kHz to 111.2 kHz": both ends.
-inline std::pair<double, double> readRange(const QString &text, Unit unit)
+std::pair<double, double> readRange(const QString &text, Unit unit)
 {
     const QStringList words = text.split(QLatin1Char(' '));
     if (words.size() != 6 || words[0] != QLatin1String("from") || words[3] != QLatin1String("to"))
@@ -40,29 +24,25 @@ inline std::pair<double, double> readRange(const QString &text, Unit unit)
     return { read(words[1] + words[2], unit), read(words[4] + words[5], unit) };
 }
 
-// Four significant digits: within half a unit of the last one.
-inline bool fourDigits(double shown, double exact)
+bool fourDigits(double shown, double exact)
 {
     const double unit = std::pow(10.0, std::floor(std::log10(std::abs(exact))) - 3.0);
     return std::abs(shown - exact) <= 0.5 * unit * (1.0 + 1e-9);
 }
 
-inline SheetModel evaluated(
-    int chip, double frequencyKHz, double duty, const SheetSettings &settings = {})
+SheetModel evaluated(int chip, double frequencyKHz, double duty, const SheetSettings &settings)
 {
     SheetModel model;
     model.update({ chip, frequencyKHz, duty }, settings);
     return model;
 }
 
-// What tamberlo-calc prints of a double.
-inline QString text(double value, Unit unit)
+QString text(double value, Unit unit)
 {
     return QString::fromStdString(formatEngineering(value, unit));
 }
 
-// A deviation as the table prints it: "+3.78 %".
-inline QString signedPercent(double value)
+QString signedPercent(double value)
 {
     return (value < 0 ? QStringLiteral("-") : QStringLiteral("+"))
         + QString::number(std::abs(value), 'f', 2) + QStringLiteral(" %");

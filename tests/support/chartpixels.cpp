@@ -1,30 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A chart read back from its pixels: how much of a colour a pixel holds over the white
-// background, where a mark of a colour is, and which rows of a column a curve crosses.
-#pragma once
+#include "chartpixels.h"
 
-#include "plot/chart.h"
-
-#include <QImage>
-#include <QPointF>
 #include <QProcess>
-#include <QRectF>
-#include <QStringList>
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
-#include <vector>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace chartpixels {
 
-using tamberlo::plot::ChartFormat;
-using tamberlo::plot::kChartHeight;
-using tamberlo::plot::kChartWidth;
-
-// How much of a colour a pixel carries over the white background, 0 to 1, or -1 where the
-// pixel is some other colour.
-inline double coverage(QRgb pixel, QRgb colour)
+double coverage(QRgb pixel, QRgb colour)
 {
     const double target[3]
         = { double((colour >> 16) & 0xff), double((colour >> 8) & 0xff), double(colour & 0xff) };
@@ -44,9 +27,8 @@ inline double coverage(QRgb pixel, QRgb colour)
     return residual <= 24.0 ? alpha : -1.0;
 }
 
-// The centre of the pixels that are (nearly) all of a colour, within a window.
-inline std::optional<QPointF> centreOf(
-    const QImage &image, const QPointF &around, double reach, QRgb colour, double minimum = 0.9)
+std::optional<QPointF> centreOf(
+    const QImage &image, const QPointF &around, double reach, QRgb colour, double minimum)
 {
     double sx = 0.0;
     double sy = 0.0;
@@ -64,8 +46,7 @@ inline std::optional<QPointF> centreOf(
     return QPointF(sx / n, sy / n);
 }
 
-// The rows of one pixel column, within a panel, where a curve of a colour is drawn.
-inline std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, QRgb colour)
+std::vector<int> rowsOf(const QImage &image, double x, const QRectF &panel, QRgb colour)
 {
     std::vector<int> rows;
     for (int y = int(panel.top()) + 2; y < int(panel.bottom()) - 1; ++y)
@@ -74,8 +55,7 @@ inline std::vector<int> rowsOf(const QImage &image, double x, const QRectF &pane
     return rows;
 }
 
-// True where one of the rows lies within a few pixels of where the curve should cross.
-inline bool hasRowNear(const std::vector<int> &rows, double y, double tolerance = 2.5)
+bool hasRowNear(const std::vector<int> &rows, double y, double tolerance)
 {
     for (int row : rows)
         if (std::abs(row + 0.5 - y) <= tolerance)
@@ -83,8 +63,41 @@ inline bool hasRowNear(const std::vector<int> &rows, double y, double tolerance 
     return false;
 }
 
-// The picture of a chart's file: a PNG as it is, an SVG as rsvg-convert draws it.
-inline QImage pixelsOf(const QByteArray &bytes, ChartFormat format)
+int tintedRows(const QImage &image, double x, const QRectF &panel, const tamberlo::plot::Tint &tint)
+{
+    const auto blend = [&](int channel) {
+        return 255.0 + (channel - 255.0) * tint.alpha / 255.0;
+    };
+    const double expected[3]
+        = { blend(qRed(tint.colour)), blend(qGreen(tint.colour)), blend(qBlue(tint.colour)) };
+    int rows = 0;
+    for (int y = int(panel.top()) + 1; y < int(panel.bottom()); ++y) {
+        const QRgb pixel = image.pixel(int(x), y);
+        rows += std::abs(qRed(pixel) - expected[0]) <= 4.0
+                && std::abs(qGreen(pixel) - expected[1]) <= 4.0
+                && std::abs(qBlue(pixel) - expected[2]) <= 4.0
+            ? 1
+            : 0;
+    }
+    return rows;
+}
+
+QString svgTextOf(const QByteArray &svg)
+{
+    QXmlStreamReader xml(svg);
+    QString text;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            text += xml.readElementText();
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QImage pixelsOf(const QByteArray &bytes, ChartFormat format)
 {
     if (format == ChartFormat::Png)
         return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
