@@ -87,16 +87,29 @@ std::string partsText(double rtOhm, double ctFarad)
 std::optional<std::string> spiceNetlist(
     Family family, double rtOhm, double ctFarad, double dischargeCurrentA)
 {
-    const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, family, dischargeCurrentA);
-    const OperatingPoint expected = operatingPoint(rtOhm, ctFarad, family, dischargeCurrentA);
+    return spiceNetlist(chipModel(family, dischargeCurrentA), rtOhm, ctFarad);
+}
+
+std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, double ctFarad)
+{
+    const Family family = chip.halvesOutput ? Family::UC3844 : Family::UC3842;
+    const double dischargeCurrentA = chip.dischargeCurrentA;
+    const RtVoltages across = rtVoltages(chip);
+    const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, chip);
+    const OperatingPoint expected = operatingPoint(rtOhm, ctFarad, chip);
     if (!std::isfinite(times.dischargeSeconds) || !std::isfinite(expected.frequencyHz))
         return std::nullopt;
     // x = k·RT: the slopes of CT's voltage at the thresholds, charging and discharging, are
-    // 3.8 V and x - 3.8 V at 1.2 V, 2.2 V and x - 2.2 V at 2.8 V (each over RT·CT).
+    // VREF − VL and x − (VREF − VL) at VL, VREF − VH and x − (VREF − VH) at VH (each over
+    // RT·CT).
     const double sinkVolts = dischargeCurrentA * rtOhm;
     const double step = kStepError
-        * std::min(times.chargeSeconds * kRtVoltageHigh / sinkVolts,
-            times.dischargeSeconds * (sinkVolts - kRtVoltageLow) / sinkVolts);
+        * std::min(times.chargeSeconds * across.atLower / sinkVolts,
+            times.dischargeSeconds * (sinkVolts - across.atUpper) / sinkVolts);
+    const double middle = 0.5 * (chip.lowerThresholdV + chip.upperThresholdV);
+    const double half = 0.5 * (chip.upperThresholdV - chip.lowerThresholdV);
+    const std::string low = spiceNumber(chip.lowerThresholdV);
+    const std::string high = spiceNumber(chip.upperThresholdV);
     const double stop = kCyclesSimulated * (times.chargeSeconds + times.dischargeSeconds);
     const bool halved = family == Family::UC3844;
     // The output's period: one oscillator cycle, or two for 3844/45.
@@ -112,8 +125,11 @@ std::optional<std::string> spiceNetlist(
         + "% (the output's, as the .meas results below give them).\n";
     netlist += "* ngspice -b FILE, or open it in LTspice and run.\n";
     netlist += "*\n";
-    netlist += "* The 5 V reference charges CT through RT. A switch with hysteresis (on above\n";
-    netlist += "* 2.0 + 0.8 = 2.8 V, off below 2.0 - 0.8 = 1.2 V) watches CT; while it is on,\n";
+    netlist += "* The " + spiceNumber(chip.referenceV)
+        + " V reference charges CT through RT. A switch with hysteresis (on above\n";
+    netlist += "* " + spiceNumber(middle) + " + " + spiceNumber(half) + " = " + high
+        + " V, off below " + spiceNumber(middle) + " - " + spiceNumber(half) + " = " + low
+        + " V) watches CT; while it is on,\n";
     netlist
         += "* the chip's current sink draws " + current + "A out of CT. V(sink) is high while\n";
     netlist += "* CT charges, when the output is on"
@@ -121,16 +137,17 @@ std::optional<std::string> spiceNetlist(
                                "the output's frequency)"
                              : "")
         + ".\n";
-    netlist += "Vref ref 0 DC 5\n";
+    netlist += "Vref ref 0 DC " + spiceNumber(chip.referenceV) + "\n";
     netlist += "RT ref ct " + spiceNumber(rtOhm) + "\n";
-    netlist += "CT ct 0 " + spiceNumber(ctFarad) + " IC=1.2\n";
+    netlist += "CT ct 0 " + spiceNumber(ctFarad) + " IC=" + low + "\n";
     netlist += "Rsink ref sink 1k\n";
     netlist += "Ssink sink 0 ct 0 HYST OFF\n";
-    netlist += ".model HYST SW(Ron=1 Roff=1T Vt=2 Vh=0.8)\n";
+    netlist += ".model HYST SW(Ron=1 Roff=1T Vt=" + spiceNumber(middle) + " Vh=" + spiceNumber(half)
+        + ")\n";
     netlist += "Bsink ct 0 I=" + current + "*u(2.5-V(sink))\n";
     netlist += "*\n";
-    netlist
-        += "* CT starts at 1.2 V, where every charge starts: the cycles repeat from the first.\n";
+    netlist += "* CT starts at " + low
+        + " V, where every charge starts: the cycles repeat from the first.\n";
     netlist += ".tran " + spiceNumber(step, kTimeDigits) + " " + spiceNumber(stop, kTimeDigits)
         + " 0 " + spiceNumber(step, kTimeDigits) + " UIC\n";
     netlist += ".options plotwinsize=0\n";
@@ -153,8 +170,7 @@ std::optional<std::string> writeRequestedNetlist(const Request &request, const D
     const bool standard = !result.standard.empty();
     const double rtOhm = standard ? result.standard.front().pair.rtOhm : result.rtOhm;
     const double ctFarad = standard ? result.standard.front().pair.ctFarad : result.ctFarad;
-    const std::optional<std::string> netlist
-        = spiceNetlist(result.family, rtOhm, ctFarad, result.dischargeCurrentA);
+    const std::optional<std::string> netlist = spiceNetlist(result.chip, rtOhm, ctFarad);
     if (!netlist)
         return "--spice: cannot write " + cli::quoted(path) + ": the parts cannot oscillate";
 #ifdef _WIN32

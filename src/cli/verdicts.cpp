@@ -67,12 +67,11 @@ std::string marginText(const Verdict &v)
 
 std::string nearStallText(const Verdict &v)
 {
-    const std::string line = marginText(v) + ": ";
-    if (!std::isnan(v.requiredMarginPercent))
-        return line + "its tolerance and the discharge current's spread need more than "
-            + formatEngineering(v.requiredMarginPercent, Unit::Percent);
-    return line
-        + "a resistor's tolerance or a chip's lower discharge current can stop the oscillator";
+    return partName("RT", v.series) + " " + formatEngineering(v.rtOhm, Unit::Ohm, v.digits.rt)
+        + " at its low tolerance lies only " + formatEngineering(v.marginPercent, Unit::Percent)
+        + " above the stall resistance of the worst corner, "
+        + formatEngineering(v.stallOhm, Unit::Ohm, stallDigits(v.rtOhm, v.digits.rt, v.stallOhm))
+        + ": a part or chip just outside its spread can stop the oscillator";
 }
 
 std::string buildText(const Verdict &v)
@@ -133,10 +132,11 @@ std::string verdictText(const Verdict &v)
         if (!std::isnan(v.tolerancePercent))
             corner
                 += " less " + percentText(v.tolerancePercent) + ", " + ohms(v.stalledRtOhm) + ",";
-        return "no oscillation at a corner of the tolerances: " + corner + " with "
-            + conciseText(v.currentA, Unit::Ampere) + " discharge current is at or below "
-            + ohms(v.stallOhm) + " (" + stallVolts() + " over the current), so the " + family
-            + " cannot discharge CT";
+        return "stalls at a corner of the worst case, so no worst-case figures: " + corner
+            + " with " + conciseText(v.currentA, Unit::Ampere)
+            + " discharge current and a threshold swing of " + voltsText(v.swingV)
+            + " is at or below that chip's stall resistance " + ohms(v.stallOhm) + ", where the "
+            + family + " cannot discharge CT";
     }
     case Finding::RoundedRtStalls:
         return "RT rounded to four digits, " + ohms(v.roundedRtOhm)
@@ -172,6 +172,15 @@ std::string verdictText(const Verdict &v)
                 digitsBelow(v.dutyPercent, familyTraits(v.family).maxDutyPercent, Unit::Percent,
                     kMinFigureDigits))
             + ", above the " + percentText(v.limit) + " asked for";
+    case Finding::OscillatorDelays:
+        return "the oscillator runs at " + formatEngineering(v.frequencyHz, Unit::Hertz)
+            + ", above " + conciseText(v.limit, Unit::Hertz)
+            + ": the model leaves out the comparator's and the discharge's delays, which lower "
+              "the frequency by several percent there; measure the board and calibrate with "
+              "--measured-freq";
+    case Finding::SpreadAt25CelsiusOnly:
+        return "--temperature: the datasheets give the chip's spread at " + shortestDecimal(v.limit)
+            + " °C only; the worst case takes that spread at every temperature asked for";
     }
     return {};
 }

@@ -126,29 +126,21 @@ QString verdictText(const Verdict &v, const VerdictVoice &voice)
             corner = tr("RT %1 less %2, %3,")
                          .arg(ohms(v.rtOhm), conciseText(v.tolerancePercent, Unit::Percent),
                              ohms(v.stalledRtOhm));
-        return tr("At a corner of the tolerances the oscillator stops: %1 with %2 discharge "
-                  "current is at or below %3 (%4 over the current), so the %5 cannot "
-                  "discharge CT.")
-            .arg(corner, conciseText(v.currentA, Unit::Ampere), ohms(v.stallOhm), stallVolts(),
-                family(v));
+        return tr("It stalls at a corner of the worst case, so no worst-case figures: %1 with %2 "
+                  "discharge current and a threshold swing of %3 V is at or below that chip's "
+                  "stall resistance %4, where the %5 cannot discharge CT.")
+            .arg(corner, conciseText(v.currentA, Unit::Ampere), QString::number(v.swingV, 'g', 4),
+                ohms(v.stallOhm), family(v));
     }
     case Finding::RoundedRtStalls:
         return tr("RT rounded to four digits, %1, would not oscillate: the design's RT lies only "
                   "%2 above the stall resistance, %3.")
             .arg(ohms(v.roundedRtOhm), ohms(v.rtOhm - v.stallOhm), ohms(v.stallOhm));
-    case Finding::NearStall: {
-        const QString what
-            = tr("%1, %2, lies only %3 above the stall resistance %4: ")
-                  .arg(rt, ohms(v.rtOhm), quantityText(v.marginPercent, Unit::Percent),
-                      ohms(v.stallOhm));
-        if (!std::isnan(v.requiredMarginPercent))
-            return what
-                + tr("its tolerance and the discharge current's spread need more than %1.")
-                      .arg(quantityText(v.requiredMarginPercent, Unit::Percent));
-        return what
-            + tr("a resistor's tolerance or a chip's lower discharge current can stop the "
-                 "oscillator.");
-    }
+    case Finding::NearStall:
+        return tr("%1, %2, at its low tolerance lies only %3 above the stall resistance of the "
+                  "worst corner, %4: a part or chip just outside its spread can stop the "
+                  "oscillator.")
+            .arg(rt, ohms(v.rtOhm), quantityText(v.marginPercent, Unit::Percent), ohms(v.stallOhm));
     case Finding::WorstCaseAboveMaximumFrequency:
         return tr("At worst the frequency reaches %1, above %2, the most for the %3.")
             .arg(quantityText(v.frequencyHz, Unit::Hertz), conciseText(v.limit, Unit::Hertz),
@@ -187,6 +179,15 @@ QString verdictText(const Verdict &v, const VerdictVoice &voice)
                      digitsBelow(v.dutyPercent, familyTraits(v.family).maxDutyPercent,
                          Unit::Percent, kMinFigureDigits)),
                 conciseText(v.limit, Unit::Percent));
+    case Finding::OscillatorDelays:
+        return tr("The oscillator runs at %1, above %2: the model leaves out the comparator's "
+                  "and the discharge's delays, which lower the frequency by several percent "
+                  "there. Measure the board and calibrate.")
+            .arg(quantityText(v.frequencyHz, Unit::Hertz), conciseText(v.limit, Unit::Hertz));
+    case Finding::SpreadAt25CelsiusOnly:
+        return tr("The datasheets give the chip's spread at %1 °C only: the worst case takes "
+                  "it at every temperature.")
+            .arg(QString::number(v.limit));
     }
     return QString();
 }

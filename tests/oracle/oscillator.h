@@ -124,3 +124,43 @@ inline Parts design(double frequencyHz, double dutyPercent, bool halvedOutput, d
 }
 
 } // namespace oracle
+
+namespace oracle {
+
+// A chip of any thresholds, reference and discharge current, with a stray capacitance on the
+// CT pin that adds to CT: the same circuit as above, its numbers given.
+struct Chip {
+    long double referenceVolts = kReferenceVolts;
+    long double lowerVolts = kLowerThresholdVolts;
+    long double upperVolts = kUpperThresholdVolts;
+    long double currentA = 0.0083L;
+    long double strayFarad = 0.0L;
+};
+
+// The thresholds of a swing about 2 V.
+inline Chip chipWithSwing(long double swingVolts, long double currentA)
+{
+    Chip chip;
+    chip.lowerVolts = 2.0L - 0.5L * swingVolts;
+    chip.upperVolts = 2.0L + 0.5L * swingVolts;
+    chip.currentA = currentA;
+    return chip;
+}
+
+inline Point operatingPointOn(double rtOhm, double ctFarad, bool halvedOutput, const Chip &chip)
+{
+    const long double tau = static_cast<long double>(rtOhm) * (ctFarad + chip.strayFarad);
+    const long double charge
+        = relaxTime(tau, chip.lowerVolts, chip.upperVolts, chip.referenceVolts);
+    const long double discharge = relaxTime(
+        tau, chip.upperVolts, chip.lowerVolts, chip.referenceVolts - rtOhm * chip.currentA);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(discharge))
+        return { nan, nan, static_cast<double>(charge), nan };
+    const long double cycle = charge + discharge;
+    const long double period = halvedOutput ? 2.0L * cycle : cycle;
+    return { static_cast<double>(1.0L / period), static_cast<double>(100.0L * charge / period),
+        static_cast<double>(charge), static_cast<double>(discharge) };
+}
+
+} // namespace oracle
