@@ -102,9 +102,10 @@ std::vector<Verdict> warningsOf(const DesignResult &result, Finding finding)
     return found;
 }
 
-double familyCurrentA(Family family)
+// The chip's nominal current in the sheet and the command line: 8.3 mA for all four parts.
+double familyCurrentA(Family)
 {
-    return family == Family::UC3842 ? oracle::kNominalCurrent3842 : oracle::kNominalCurrent3844;
+    return oracle::kChipCurrent;
 }
 
 } // namespace
@@ -189,7 +190,9 @@ void tst_Design::timesAndDigitsOfEachSeriesPair()
     QFETCH(Family, family);
     QFETCH(ESeries, rtSeries);
     QFETCH(ESeries, ctSeries);
-    DesignRequest request = forward(family, 100e3, family == Family::UC3842 ? 45.0 : 40.0);
+    // 50 % on 3842/43: at 45 % the E6 RTs either exceed the duty cycle or stall at the worst
+    // corner of the chip's spread (470 ohm less 1 % against 500.6 ohm).
+    DesignRequest request = forward(family, 100e3, family == Family::UC3842 ? 50.0 : 40.0);
     request.rtSeries = rtSeries;
     request.ctSeries = ctSeries;
     request.pairCount = 3;
@@ -288,10 +291,10 @@ void tst_Design::dutyPrintsBelowTheMaximum_data()
     QTest::addColumn<double>("rtOhm");
     QTest::addColumn<double>("ctFarad");
     QTest::addColumn<QString>("printedDuty");
-    // 99.999647 % and 49.999854 % in 40-digit decimal arithmetic (k·RT is 830 kV and 1 MV);
+    // 99.999647 % and 49.999824 % in 40-digit decimal arithmetic (k·RT is 830 kV on both);
     // four digits would print "100.0 %" and "50.00 %", and five "100.00 %" and "50.000 %".
     QTest::newRow("3842 100M 1F") << Family::UC3842 << 100e6 << 1.0 << QStringLiteral("99.9996 %");
-    QTest::newRow("3844 100M 1F") << Family::UC3844 << 100e6 << 1.0 << QStringLiteral("49.9999 %");
+    QTest::newRow("3844 100M 1F") << Family::UC3844 << 100e6 << 1.0 << QStringLiteral("49.9998 %");
     // 96.4697 %: four digits do.
     QTest::newRow("3842 10k 1n") << Family::UC3842 << 10e3 << 1e-9 << QStringLiteral("96.47 %");
 }
@@ -336,17 +339,17 @@ void tst_Design::currentInsideTheRange_data()
     QTest::addColumn<bool>("excludes");
     QTest::newRow("3842, the datasheets' range holds 8.3 mA")
         << Family::UC3842 << 0.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false;
-    QTest::newRow("3844, the datasheets' range leaves out 10 mA: its middle")
-        << Family::UC3844 << 0.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << true;
-    QTest::newRow("3844, a range around 10 mA")
-        << Family::UC3844 << 0.0 << 9e-3 << 11e-3 << 10e-3 << false;
-    QTest::newRow("3844, 10 mA at the range's top")
-        << Family::UC3844 << 0.0 << 8e-3 << 10e-3 << 10e-3 << false;
+    QTest::newRow("3844, the datasheets' range holds its 8.3 mA")
+        << Family::UC3844 << 0.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false;
+    QTest::newRow("3844, a range around 10 mA leaves out 8.3 mA: its middle")
+        << Family::UC3844 << 0.0 << 9e-3 << 11e-3 << 10e-3 << true;
+    QTest::newRow("3844, 8.3 mA at the range's top")
+        << Family::UC3844 << 0.0 << 7e-3 << 8.3e-3 << 8.3e-3 << false;
     QTest::newRow("3842, a range above 8.3 mA")
         << Family::UC3842 << 0.0 << 9e-3 << 12e-3 << 10.5e-3 << true;
     QTest::newRow("3842, one current given")
         << Family::UC3842 << 9e-3 << 0.0 << 0.0 << 9e-3 << false;
-    QTest::newRow("3844, nothing given") << Family::UC3844 << 0.0 << 0.0 << 0.0 << 10e-3 << false;
+    QTest::newRow("3844, nothing given") << Family::UC3844 << 0.0 << 0.0 << 0.0 << 8.3e-3 << false;
 }
 
 void tst_Design::currentInsideTheRange()
@@ -398,11 +401,11 @@ void tst_Design::partsOn3844_data()
     QTest::addColumn<bool>("offered");
     QTest::addColumn<bool>("hinted"); // the warning that offers them: where the RT is larger
     QTest::newRow("3842 100k 45%: RT below 5k") << Family::UC3842 << 100e3 << 45.0 << true << true;
-    // 459.2 ohm at 8.3 mA, 400.3 ohm at 10 mA.
-    QTest::newRow("3842 250k 10%, the 3844's top frequency, its RT smaller")
-        << Family::UC3842 << 250e3 << 10.0 << true << false;
-    QTest::newRow("3842 100k 2%: near the stall, 380 ohm against 457.8")
-        << Family::UC3842 << 100e3 << 2.0 << true << false;
+    // With the same 8.3 mA on both, the 3844's RT is the larger at any duty cycle: its
+    // charge takes twice the share of an oscillator cycle.
+    QTest::newRow("3842 250k 10%, the 3844's top frequency")
+        << Family::UC3842 << 250e3 << 10.0 << true << true;
+    QTest::newRow("3842 100k 2%: near the stall") << Family::UC3842 << 100e3 << 2.0 << true << true;
     QTest::newRow("3842 20k 30%: 1.6 kOhm against 537 ohm")
         << Family::UC3842 << 20e3 << 30.0 << true << true;
     QTest::newRow("3842 100k 50%: the 3844 cannot")
@@ -432,7 +435,7 @@ void tst_Design::partsOn3844()
     if (!offered)
         return;
     const oracle::Parts expected
-        = oracle::design(frequencyHz, dutyPercent, true, oracle::kNominalCurrent3844);
+        = oracle::design(frequencyHz, dutyPercent, true, oracle::kChipCurrent);
     QVERIFY2(close(result.uc3844Parts->rtOhm, expected.rtOhm, 1e-9),
         oracle::digits(result.uc3844Parts->rtOhm));
     QVERIFY2(close(result.uc3844Parts->ctFarad, expected.ctFarad, 1e-9),
@@ -611,6 +614,9 @@ void tst_Design::worstCaseDutyAboveDmax()
         request.ctTolerancePercent = ctTolerancePercent;
     if (lowA > 0.0)
         request.dischargeCurrentRange = CurrentRange { lowA, highA };
+    else
+        request.dischargeCurrentA = nominalA; // no spread of the current
+    request.thresholdSwingV = 1.6; // nor of the thresholds
     const DesignResult result = evaluateDesign(request);
     QVERIFY(!result.failure);
     QVERIFY(result.worstCase);
@@ -644,14 +650,14 @@ void tst_Design::nominalFiguresTakeTheCurrentInsideTheRange_data()
     QTest::addColumn<double>("expectedA");
     QTest::addColumn<bool>("warns");
     QTest::addColumn<double>("uc3844A"); // the 3844/45's parts' current; 0: none offered
-    QTest::newRow("3844 100k 40%, 7.8 to 8.8 mA: its middle, 8.3 mA")
-        << Family::UC3844 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << true << 0.0;
-    QTest::newRow("3842 100k 40%, 7.8 to 8.8 mA holds 8.3 mA; the 3844 takes its middle")
+    QTest::newRow("3844 100k 40%, 7.8 to 8.8 mA holds 8.3 mA")
+        << Family::UC3844 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false << 0.0;
+    QTest::newRow("3842 100k 40%, 7.8 to 8.8 mA holds 8.3 mA; so does the 3844")
         << Family::UC3842 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false << 8.3e-3;
-    QTest::newRow("3842 100k 40%, 9 to 12 mA: its middle, 10.5 mA; the 3844 its 10 mA")
-        << Family::UC3842 << 100e3 << 40.0 << 9e-3 << 12e-3 << 10.5e-3 << true << 10e-3;
-    QTest::newRow("3844 50k 30%, 9 to 11 mA holds 10 mA")
-        << Family::UC3844 << 50e3 << 30.0 << 9e-3 << 11e-3 << 10e-3 << false << 0.0;
+    QTest::newRow("3842 100k 40%, 9 to 12 mA: its middle, 10.5 mA; the 3844 as well")
+        << Family::UC3842 << 100e3 << 40.0 << 9e-3 << 12e-3 << 10.5e-3 << true << 10.5e-3;
+    QTest::newRow("3844 50k 30%, 9 to 11 mA: its middle, 10 mA")
+        << Family::UC3844 << 50e3 << 30.0 << 9e-3 << 11e-3 << 10e-3 << true << 0.0;
     QTest::newRow("3844 200k 45%, 12 to 20 mA: its middle, 16 mA")
         << Family::UC3844 << 200e3 << 45.0 << 12e-3 << 20e-3 << 16e-3 << true << 0.0;
 }

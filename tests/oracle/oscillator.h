@@ -164,3 +164,30 @@ inline Point operatingPointOn(double rtOhm, double ctFarad, bool halvedOutput, c
 }
 
 } // namespace oracle
+
+namespace oracle {
+
+// The design sheet's and the command line's chip, the same for all four parts: the datasheets'
+// 8.3 mA (7.8 to 8.8 mA at 25 °C), and the thresholds' swing about 2 V spread over
+// 1.50 V to 1.81 V (the spread that covers the datasheets' 47 to 57 kHz at 10 kΩ, 3.3 nF).
+inline constexpr double kChipCurrent = 0.0083;
+inline constexpr double kChipCurrentMin = 0.0078;
+inline constexpr double kChipCurrentMax = 0.0088;
+inline constexpr double kChipSwingMin = 1.50;
+inline constexpr double kChipSwingMax = 1.81;
+
+// The stall resistance of the slowest corner: the lowest current and the widest swing, whose
+// lower threshold lies lowest.
+inline double cornerStallResistanceOhm(
+    long double currentA = kChipCurrentMin, long double swingVolts = kChipSwingMax)
+{
+    return static_cast<double>((kReferenceVolts - (2.0L - 0.5L * swingVolts)) / currentA);
+}
+
+// RT less its tolerance (a fraction) above that resistance, in percent.
+inline double cornerStallMarginPercent(double rtOhm, double rtTolerance)
+{
+    return 100.0 * (rtOhm * (1.0 - rtTolerance) / cornerStallResistanceOhm() - 1.0);
+}
+
+} // namespace oracle
