@@ -106,10 +106,15 @@ std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, dou
     const double step = kStepError
         * std::min(times.chargeSeconds * across.atLower / sinkVolts,
             times.dischargeSeconds * (sinkVolts - across.atUpper) / sinkVolts);
-    const double middle = 0.5 * (chip.lowerThresholdV + chip.upperThresholdV);
-    const double half = 0.5 * (chip.upperThresholdV - chip.lowerThresholdV);
-    const std::string low = spiceNumber(chip.lowerThresholdV);
-    const std::string high = spiceNumber(chip.upperThresholdV);
+    // The switch's centre and half its hysteresis, to twelve digits: a threshold's last bits
+    // are no part of any chip.
+    constexpr int kVoltDigits = 12;
+    const std::string middle
+        = spiceNumber(0.5 * (chip.lowerThresholdV + chip.upperThresholdV), kVoltDigits);
+    const std::string half
+        = spiceNumber(0.5 * (chip.upperThresholdV - chip.lowerThresholdV), kVoltDigits);
+    const std::string low = spiceNumber(chip.lowerThresholdV, kVoltDigits);
+    const std::string high = spiceNumber(chip.upperThresholdV, kVoltDigits);
     const double stop = kCyclesSimulated * (times.chargeSeconds + times.dischargeSeconds);
     const bool halved = family == Family::UC3844;
     // The output's period: one oscillator cycle, or two for 3844/45.
@@ -127,9 +132,8 @@ std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, dou
     netlist += "*\n";
     netlist += "* The " + spiceNumber(chip.referenceV)
         + " V reference charges CT through RT. A switch with hysteresis (on above\n";
-    netlist += "* " + spiceNumber(middle) + " + " + spiceNumber(half) + " = " + high
-        + " V, off below " + spiceNumber(middle) + " - " + spiceNumber(half) + " = " + low
-        + " V) watches CT; while it is on,\n";
+    netlist += "* " + middle + " + " + half + " = " + high + " V, off below " + middle + " - "
+        + half + " = " + low + " V) watches CT; while it is on,\n";
     netlist
         += "* the chip's current sink draws " + current + "A out of CT. V(sink) is high while\n";
     netlist += "* CT charges, when the output is on"
@@ -142,8 +146,7 @@ std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, dou
     netlist += "CT ct 0 " + spiceNumber(ctFarad) + " IC=" + low + "\n";
     netlist += "Rsink ref sink 1k\n";
     netlist += "Ssink sink 0 ct 0 HYST OFF\n";
-    netlist += ".model HYST SW(Ron=1 Roff=1T Vt=" + spiceNumber(middle) + " Vh=" + spiceNumber(half)
-        + ")\n";
+    netlist += ".model HYST SW(Ron=1 Roff=1T Vt=" + middle + " Vh=" + half + ")\n";
     netlist += "Bsink ct 0 I=" + current + "*u(2.5-V(sink))\n";
     netlist += "*\n";
     netlist += "* CT starts at " + low
