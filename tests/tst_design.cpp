@@ -7,6 +7,7 @@
 // without the family's, and a frequency that lacks its "k".
 #include "core/design.h"
 #include "core/quantity.h"
+#include "core/timing.h"
 #include "oracle/oscillator.h"
 #include "oracle/program.h"
 
@@ -114,6 +115,10 @@ class tst_Design : public QObject {
     Q_OBJECT
 
 private slots:
+    void chipCurrentForAllFourParts_data();
+    void chipCurrentForAllFourParts();
+    void noOfferedPairStallsAtACorner_data();
+    void noOfferedPairStallsAtACorner();
     void timesOfTheExactParts_data();
     void timesOfTheExactParts();
     void timesAndDigitsOfEachSeriesPair_data();
@@ -139,6 +144,98 @@ private slots:
     void frequencyWithoutPrefix_data();
     void frequencyWithoutPrefix();
 };
+
+void tst_Design::chipCurrentForAllFourParts_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("halved");
+    QTest::newRow("UC3842") << "UC3842" << false;
+    QTest::newRow("UC3843") << "UC3843" << false;
+    QTest::newRow("UC3844") << "UC3844" << true;
+    QTest::newRow("UC3845") << "UC3845" << true;
+}
+
+// The datasheets give one discharge current for all four parts, 8.3 mA typical: the sheet's
+// and the command line's figures take it on each, while the window's quick formula keeps
+// 10 mA for 3844/45.
+void tst_Design::chipCurrentForAllFourParts()
+{
+    QFETCH(QString, part);
+    QFETCH(bool, halved);
+    const std::optional<Family> family = parseFamily(part.toStdString());
+    QVERIFY(family);
+    DesignRequest request;
+    request.family = *family;
+    request.mode = DesignMode::Parts;
+    request.rtOhm = 10e3;
+    request.ctFarad = 3.3e-9;
+    const DesignResult parts = evaluateDesign(request);
+    QVERIFY(!parts.failure);
+    QCOMPARE(parts.dischargeCurrentA, 8.3e-3);
+    const oracle::Point expected = oracle::operatingPoint(10e3, 3.3e-9, halved, 8.3e-3);
+    QVERIFY(close(parts.frequencyHz, expected.frequencyHz, 1e-12));
+    QVERIFY(close(parts.stallOhm, 3.8 / 8.3e-3, 1e-15));
+    const DesignResult design = evaluateDesign(forward(*family, 100e3, 40.0));
+    const oracle::Parts exact = oracle::design(100e3, 40.0, halved, 8.3e-3);
+    QVERIFY(close(design.rtOhm, exact.rtOhm, 1e-9));
+    QVERIFY(close(design.ctFarad, exact.ctFarad, 1e-9));
+    const TimingParts window = computeTiming(100e3, 40.0, *family);
+    const oracle::Parts quick = oracle::design(100e3, 40.0, halved, halved ? 10e-3 : 8.3e-3);
+    QVERIFY(close(window.rtOhm, quick.rtOhm, 1e-9));
+}
+
+void tst_Design::noOfferedPairStallsAtACorner_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("frequencyHz");
+    QTest::addColumn<double>("dutyPercent");
+    QTest::addColumn<ESeries>("series");
+    QTest::addColumn<double>("rtTolerancePercent");
+    for (Family family : kFamilies) {
+        const double top = familyTraits(family).maxDutyPercent;
+        for (double duty : { 0.2 * top, 0.25 * top, 0.3 * top, 0.5 * top, 0.9 * top, 0.98 * top }) {
+            for (ESeries series : { ESeries::E6, ESeries::E24, ESeries::E96 }) {
+                for (double tolerance : { 1.0, 5.0 }) {
+                    const QByteArray name = QByteArray(familyName(family)) + " 100k "
+                        + QByteArray::number(duty) + "% " + seriesName(series) + " RT "
+                        + QByteArray::number(tolerance) + "%";
+                    QTest::newRow(name.constData())
+                        << family << 100e3 << duty << series << tolerance;
+                }
+            }
+        }
+    }
+}
+
+// Every offered pair oscillates at the worst corner: RT at its low tolerance, 7.8 mA and the
+// widest swing 1.81 V about 2 V (the oracle's own circuit); where none does, none is offered.
+void tst_Design::noOfferedPairStallsAtACorner()
+{
+    QFETCH(Family, family);
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    QFETCH(ESeries, series);
+    QFETCH(double, rtTolerancePercent);
+    DesignRequest request = forward(family, frequencyHz, dutyPercent);
+    request.rtSeries = request.ctSeries = series;
+    request.pairCount = 10;
+    request.rtTolerancePercent = rtTolerancePercent;
+    const DesignResult result = evaluateDesign(request);
+    if (result.failure) {
+        QCOMPARE(result.failure->finding, Finding::NoStandardPair);
+        return;
+    }
+    const oracle::Chip corner = oracle::chipWithSwing(1.81L, 7.8e-3L);
+    for (const RankedPair &ranked : result.standard) {
+        const double rt = ranked.pair.rtOhm * (1.0 - rtTolerancePercent / 100.0);
+        const oracle::Point p = oracle::operatingPointOn(
+            rt, ranked.pair.ctFarad, oracle::halvedOutput(family), corner);
+        QVERIFY2(std::isfinite(p.frequencyHz), qPrintable(QString::number(ranked.pair.rtOhm)));
+        QVERIFY(ranked.stallMarginPercent > 0.0);
+    }
+    QVERIFY(result.worstCase);
+    QVERIFY(warningsOf(result, Finding::CornerStalls).empty());
+}
 
 void tst_Design::timesOfTheExactParts_data()
 {
