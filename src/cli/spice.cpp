@@ -76,6 +76,16 @@ std::string spiceNumber(double value, int digits = 0)
     return sign + number + std::string(scaleFactor(scale));
 }
 
+// A voltage in plain decimals to twelve significant digits ("0.8", "2.905"): a threshold's
+// last bits are no part of any chip.
+std::string voltsNumber(double volts)
+{
+    std::array<char, 32> buffer {};
+    const auto converted = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), volts, std::chars_format::general, 12);
+    return std::string(buffer.data(), converted.ptr);
+}
+
 // RT and CT as the netlist's comments name them, in ASCII: "722.9 ohm", "12.66 nF".
 std::string partsText(double rtOhm, double ctFarad)
 {
@@ -106,15 +116,11 @@ std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, dou
     const double step = kStepError
         * std::min(times.chargeSeconds * across.atLower / sinkVolts,
             times.dischargeSeconds * (sinkVolts - across.atUpper) / sinkVolts);
-    // The switch's centre and half its hysteresis, to twelve digits: a threshold's last bits
-    // are no part of any chip.
-    constexpr int kVoltDigits = 12;
-    const std::string middle
-        = spiceNumber(0.5 * (chip.lowerThresholdV + chip.upperThresholdV), kVoltDigits);
-    const std::string half
-        = spiceNumber(0.5 * (chip.upperThresholdV - chip.lowerThresholdV), kVoltDigits);
-    const std::string low = spiceNumber(chip.lowerThresholdV, kVoltDigits);
-    const std::string high = spiceNumber(chip.upperThresholdV, kVoltDigits);
+    // The switch's centre and half its hysteresis.
+    const std::string middle = voltsNumber(0.5 * (chip.lowerThresholdV + chip.upperThresholdV));
+    const std::string half = voltsNumber(0.5 * (chip.upperThresholdV - chip.lowerThresholdV));
+    const std::string low = voltsNumber(chip.lowerThresholdV);
+    const std::string high = voltsNumber(chip.upperThresholdV);
     const double stop = kCyclesSimulated * (times.chargeSeconds + times.dischargeSeconds);
     const bool halved = family == Family::UC3844;
     // The output's period: one oscillator cycle, or two for 3844/45.
@@ -130,7 +136,7 @@ std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, dou
         + "% (the output's, as the .meas results below give them).\n";
     netlist += "* ngspice -b FILE, or open it in LTspice and run.\n";
     netlist += "*\n";
-    netlist += "* The " + spiceNumber(chip.referenceV)
+    netlist += "* The " + voltsNumber(chip.referenceV)
         + " V reference charges CT through RT. A switch with hysteresis (on above\n";
     netlist += "* " + middle + " + " + half + " = " + high + " V, off below " + middle + " - "
         + half + " = " + low + " V) watches CT; while it is on,\n";
@@ -141,7 +147,7 @@ std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, dou
                                "the output's frequency)"
                              : "")
         + ".\n";
-    netlist += "Vref ref 0 DC " + spiceNumber(chip.referenceV) + "\n";
+    netlist += "Vref ref 0 DC " + voltsNumber(chip.referenceV) + "\n";
     netlist += "RT ref ct " + spiceNumber(rtOhm) + "\n";
     netlist += "CT ct 0 " + spiceNumber(ctFarad) + " IC=" + low + "\n";
     netlist += "Rsink ref sink 1k\n";
