@@ -163,14 +163,15 @@ std::vector<Option> table()
             { "series", "rt-series", "ct-series" },
             Rule { std::nullopt, "a whole number", "", 1.0, kMaxRankedPairs }, setPairCount },
         { nullptr, "measured-freq", "HZ",
-            "With --rt and --ct: the switching frequency measured on the board; prints the "
-            "discharge current with which these parts run at it, and the command line that "
-            "redesigns with that current.",
+            "With --rt and --ct: the switching frequency measured on the board; fits the "
+            "thresholds' swing with which these parts run at it (the current stays nominal: a "
+            "frequency alone cannot show the duty cycle's error), and prints the command line "
+            "that redesigns with it.",
             ValueKind::Number, Role::PartsSetting, Shown::InUsage, {}, frequency,
             setMeasured<&Request::measuredFrequencyHz> },
         { nullptr, "measured-duty", "PERCENT",
-            "With --measured-freq: the maximum duty cycle measured as well; prints the "
-            "effective CT that its on time shows, and the current with that CT.",
+            "With --measured-freq: the maximum duty cycle measured as well; the charge then "
+            "fits the swing and the discharge the current, and the redesign carries both.",
             ValueKind::Number, Role::PartsSetting, Shown::InUsage, { "measured-freq" }, duty,
             setMeasured<&Request::measuredDutyPercent> },
         { nullptr, "rt-tolerance", "PERCENT",
