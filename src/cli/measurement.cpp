@@ -23,41 +23,44 @@ int digitsApart(double frequencyHz, double lowerHz)
     return digits;
 }
 
-Failure noCurrent(
-    const Request &request, const DesignResult &result, const CalibrationFailure &failure)
+Failure noFit(const Request &request, const DesignResult &result, const CalibrationFailure &failure)
 {
     if (failure.fault == CalibrationFault::NoDischargeTime) {
         const Option &duty = option("measured-duty");
         return { kExitUsage,
             optionName(duty) + ": " + shortestDecimal(request.measuredDutyPercent.value_or(0.0))
-                + " % leaves no time to discharge CT (its range is "
+                + " % leaves no time to discharge CT at the measured frequency (its range is "
                 + rangeText(duty, result.family) + ")" };
     }
     const double measuredHz = request.measuredFrequencyHz.value_or(0.0);
-    const int digits = digitsApart(measuredHz, failure.limit);
+    const int digits = digitsApart(failure.limit, measuredHz);
     return { kExitNoOscillation,
-        optionName(option("measured-freq")) + ": no discharge current gives "
+        optionName(option("measured-freq")) + ": no threshold swing gives "
             + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
             + formatEngineering(result.rtOhm, Unit::Ohm, result.digits.rt) + " and CT "
-            + formatEngineering(result.ctFarad, Unit::Farad, result.digits.ct) + " stay below "
-            + formatEngineering(failure.limit, Unit::Hertz, digits)
-            + ", the frequency of their charge alone" };
+            + formatEngineering(result.ctFarad, Unit::Farad, result.digits.ct)
+            + " run no slower than " + formatEngineering(failure.limit, Unit::Hertz, digits)
+            + " with a swing below " + voltsText(kMaxSwingV) };
 }
 
-// The command line of the design that the parts' figures make, as printed, with the current
-// found; checked as tamberlo-calc would take it.
+// The command line of the design that the parts' figures make on the nominal chip, as
+// printed, with every parameter fitted; checked as tamberlo-calc would take it.
 void addRedesign(const DesignResult &result, BenchCheck &check)
 {
-    const double currentA = check.calibration.dischargeCurrentA;
     QStringList arguments { QStringLiteral("tamberlo-calc") };
     const auto add = [&](const char *name, const std::string &value) {
         arguments << QString::fromStdString(optionName(option(name)))
                   << QString::fromStdString(value);
     };
     add("chip", result.family == Family::UC3842 ? "3842" : "3844");
-    add("freq", argumentText(result.frequencyHz, Unit::Hertz, kMinFigureDigits));
-    add("duty", argumentText(result.dutyPercent, Unit::Percent, result.digits.duty));
-    add("discharge-current", argumentText(currentA, Unit::Ampere, kMinFigureDigits));
+    add("freq", argumentText(result.frequencyHz, Unit::Hertz, kMinFigureDigits + 1));
+    add("duty", argumentText(result.dutyPercent, Unit::Percent, result.digits.duty + 1));
+    add("threshold-swing",
+        shortestDecimal(
+            printedValue(check.calibration.swingV, Unit::Percent, kMinFigureDigits + 1)));
+    if (check.calibration.currentFitted)
+        add("discharge-current",
+            argumentText(check.calibration.dischargeCurrentA, Unit::Ampere, kMinFigureDigits + 1));
 
     std::string refusal;
     const std::variant<Request, Failure> read = readRequest(arguments);
@@ -69,8 +72,7 @@ void addRedesign(const DesignResult &result, BenchCheck &check)
     if (refusal.empty())
         check.redesign = arguments.join(QLatin1Char(' ')).toStdString();
     else
-        check.noRedesign = "no command line redesigns with " + conciseText(currentA, Unit::Ampere)
-            + ": " + refusal;
+        check.noRedesign = "no command line redesigns with the fitted chip: " + refusal;
 }
 
 } // namespace
@@ -79,10 +81,10 @@ std::variant<BenchCheck, Failure> checkBench(const Request &request, const Desig
 {
     const Measurement measured { request.measuredFrequencyHz.value_or(0.0),
         request.measuredDutyPercent };
-    const std::variant<Calibration, CalibrationFailure> calibrated
-        = calibrate(result.family, result.rtOhm, result.ctFarad, measured);
+    const std::variant<Calibration, CalibrationFailure> calibrated = calibrate(
+        result.family, result.rtOhm, result.ctFarad, measured, result.chip.dischargeCurrentA);
     if (const CalibrationFailure *failure = std::get_if<CalibrationFailure>(&calibrated))
-        return noCurrent(request, result, *failure);
+        return noFit(request, result, *failure);
     BenchCheck check { measured, std::get<Calibration>(calibrated), {}, {} };
     addRedesign(result, check);
     return check;

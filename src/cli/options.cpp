@@ -47,6 +47,21 @@ void setGivenNumber(Request &request, const Value &value)
 void setFamily(Request &request, const Value &value)
 {
     request.design.family = value.family;
+    request.grade = value.grade;
+}
+
+void setThresholdSwing(Request &request, const Value &value)
+{
+    if (value.span)
+        request.design.thresholdSwingRange = value.span;
+    else
+        request.design.thresholdSwingV = value.number;
+}
+
+void setTemperature(Request &request, const Value &value)
+{
+    const Span span = value.span.value_or(Span { value.number, value.number });
+    request.design.temperature = TemperatureRange { span.low, span.high };
 }
 
 void setSeries(Request &request, const Value &value)
@@ -148,14 +163,15 @@ std::vector<Option> table()
             { "series", "rt-series", "ct-series" },
             Rule { std::nullopt, "a whole number", "", 1.0, kMaxRankedPairs }, setPairCount },
         { nullptr, "measured-freq", "HZ",
-            "With --rt and --ct: the switching frequency measured on the board; prints the "
-            "discharge current with which these parts run at it, and the command line that "
-            "redesigns with that current.",
+            "With --rt and --ct: the switching frequency measured on the board; fits the "
+            "thresholds' swing with which these parts run at it (the current stays nominal: a "
+            "frequency alone cannot show the duty cycle's error), and prints the command line "
+            "that redesigns with it.",
             ValueKind::Number, Role::PartsSetting, Shown::InUsage, {}, frequency,
             setMeasured<&Request::measuredFrequencyHz> },
         { nullptr, "measured-duty", "PERCENT",
-            "With --measured-freq: the maximum duty cycle measured as well; prints the "
-            "effective CT that its on time shows, and the current with that CT.",
+            "With --measured-freq: the maximum duty cycle measured as well; the charge then "
+            "fits the swing and the discharge the current, and the redesign carries both.",
             ValueKind::Number, Role::PartsSetting, Shown::InUsage, { "measured-freq" }, duty,
             setMeasured<&Request::measuredDutyPercent> },
         { nullptr, "rt-tolerance", "PERCENT",
@@ -167,13 +183,31 @@ std::vector<Option> table()
             Role::Setting, Shown::InTolerances, {}, tolerance,
             setGivenNumber<&DesignRequest::ctTolerancePercent> },
         { nullptr, "discharge-current", "AMPS",
-            "The oscillator's discharge current in amperes: one value (8.3m) replaces the "
-            "family's nominal one; a range IMIN:IMAX (7.8m:8.8m) is the spread the worst case "
-            "covers.",
+            "The oscillator's discharge current in amperes: one value replaces the nominal "
+            "8.3 mA and leaves the current's spread out of the worst case (10m gives the "
+            "window's 3844/45 figures); a range IMIN:IMAX is the spread the worst case covers "
+            "(default 7.8m:8.8m, the datasheets' at 25 °C).",
             ValueKind::Current, Role::Setting, Shown::InTolerances, {},
             Rule { Unit::Ampere, "a current", "8.3m, 7.8m:8.8m", kMinDischargeCurrentA,
                 kMaxDischargeCurrentA },
             setDischargeCurrent },
+        { nullptr, "threshold-swing", "VOLTS",
+            "The oscillator thresholds' swing VH - VL in volts about their centre 2.0 V: one "
+            "value replaces the nominal 1.6 and leaves the swing's spread out of the worst "
+            "case; a range MIN:MAX is the spread the worst case covers (default 1.5:1.81, "
+            "fitted to the datasheets' 47 to 57 kHz at RT 10k, CT 3n3).",
+            ValueKind::Span, Role::Setting, Shown::InTolerances, {},
+            Rule { std::nullopt, "a voltage", "1.6, 1.5:1.81, 1.7V", 0.0, kMaxSwingV, true, nullptr,
+                "V" },
+            setThresholdSwing },
+        { nullptr, "temperature", "CELSIUS",
+            "The temperatures MIN:MAX in °C the chip's spread is taken over (default 25), "
+            "within the grade's range: 0:70 for UC384x, -40:85 for UC284x, -55:125 for "
+            "UC184x. The datasheets give the spread at 25 °C only, which is used throughout.",
+            ValueKind::Temperatures, Role::Setting, Shown::InTolerances, {},
+            Rule { std::nullopt, "a temperature", "25, 0:70, -40:85", kAnyGradeRange.lowC,
+                kAnyGradeRange.highC, false, nullptr, "°C" },
+            setTemperature },
         { nullptr, "json", nullptr, "Print one JSON object instead of a table.", ValueKind::Switch,
             Role::Setting, Shown::InUsage, {}, std::nullopt, setJson },
         { nullptr, "plot", "FILE",
@@ -187,9 +221,12 @@ std::vector<Option> table()
     };
 }
 
-// A range's end: zero bare, a count without a unit, and a value as a limit ("1 pF", "1 F").
-std::string boundText(double value, std::optional<Unit> unit)
+// A range's end: zero bare, a count without a unit, a value in a unit of its own ("25 °C"),
+// and a value as a limit ("1 pF", "1 F").
+std::string boundText(double value, std::optional<Unit> unit, const char *symbol)
 {
+    if (symbol)
+        return shortestDecimal(value) + " " + symbol;
     if (!unit || value == 0.0)
         return shortestDecimal(value);
     return conciseText(value, *unit);
@@ -223,8 +260,8 @@ std::string rangeText(const Option &option, Family family)
     if (!option.rule)
         return {};
     const Rule &rule = *option.rule;
-    const std::string low = boundText(rule.low, rule.unit);
-    const std::string high = boundText(rule.highFor(family), rule.unit);
+    const std::string low = boundText(rule.low, rule.unit, rule.symbol);
+    const std::string high = boundText(rule.highFor(family), rule.unit, rule.symbol);
     std::string text = rule.open ? "above " + low + " and below " + high : low + " to " + high;
     if (rule.familyHigh)
         text += std::string(" for ") + familyName(family);

@@ -30,6 +30,8 @@ enum class ValueKind {
     Count, // a whole number within the rule's range
     Number, // a quantity in the rule's unit within its range
     Current, // a current, or the range IMIN:IMAX, within the rule's range
+    Span, // a number in the rule's symbol, or a range MIN:MAX, within the rule's range
+    Temperatures, // a range MIN:MAX in °C, or one temperature
     ChartFile, // a file name that ends in .svg or .png
     File, // any file name
 };
@@ -64,6 +66,8 @@ struct Rule {
     double high; // where familyHigh is null
     bool open = false;
     double FamilyTraits::*familyHigh = nullptr;
+    // Where the value has no Unit: the symbol its bounds print with ("V", "°C").
+    const char *symbol = nullptr;
 
     double highFor(Family family) const noexcept
     {
@@ -83,6 +87,8 @@ struct Value {
     int count = 0;
     double number = 0.0;
     std::optional<CurrentRange> currentRange; // Current: where a range IMIN:IMAX was given
+    std::optional<Span> span; // Span, Temperatures: where a range MIN:MAX was given
+    std::optional<Grade> grade; // Chip: where a part number names one
     std::string text; // ChartFile, File
 };
 

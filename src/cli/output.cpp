@@ -91,10 +91,17 @@ std::string boxText(const Request &request, const DesignResult &result)
     const auto tolerance = [](const std::optional<double> &percent) {
         return percent ? " \xC2\xB1" + conciseText(*percent, Unit::Percent) : std::string();
     };
-    const std::string current = request.design.dischargeCurrentRange
-        ? conciseText(request.design.dischargeCurrentRange->lowA, Unit::Ampere) + " to "
-            + conciseText(request.design.dischargeCurrentRange->highA, Unit::Ampere)
-        : conciseText(result.dischargeCurrentA, Unit::Ampere);
+    const auto span = [](const Span &range, const std::string &low, const std::string &high) {
+        return range.low == range.high ? low : low + " to " + high;
+    };
+    const Span &currents = result.spread.dischargeCurrentA;
+    const Span &swings = result.spread.swingV;
+    const std::string current = span(currents, conciseText(currents.low, Unit::Ampere),
+                                    conciseText(currents.high, Unit::Ampere))
+        + ", swing " + span(swings, voltsText(swings.low), voltsText(swings.high)) + ", "
+        + span({ result.temperature.lowC, result.temperature.highC },
+            shortestDecimal(result.temperature.lowC) + " °C",
+            shortestDecimal(result.temperature.highC) + " °C");
     const BuiltWorstCase &worst = *result.worstCase;
     const FigureDigits &digits = builtDigits(result);
     return "RT " + formatEngineering(worst.rtOhm, Unit::Ohm, digits.rt)
@@ -133,11 +140,24 @@ std::string benchText(const DesignResult &result, const BenchCheck &bench)
             + formatEngineering(*duty, Unit::Percent,
                 digitsBelow(*duty, familyTraits(result.family).maxDutyPercent, Unit::Percent,
                     kMinFigureDigits));
+    const Calibration &fit = bench.calibration;
     std::string text = row("measured", measured);
-    text
-        += row("  discharge", formatEngineering(bench.calibration.dischargeCurrentA, Unit::Ampere));
-    if (const std::optional<double> &ct = bench.calibration.ctEffectiveFarad)
-        text += row("  effective CT", formatEngineering(*ct, Unit::Farad));
+    text += row("  fitted swing",
+        shortestDecimal(printedValue(fit.swingV, Unit::Percent, kMinFigureDigits))
+            + " V (1 % of "
+              "frequency moves it by "
+            + formatEngineering(fit.swingPercentPerFrequencyPercent, Unit::Percent, 2) + ")");
+    if (fit.currentFitted)
+        text += row("  fitted discharge",
+            formatEngineering(fit.dischargeCurrentA, Unit::Ampere)
+                + " (0.1 point of duty moves "
+                  "it by "
+                + formatEngineering(fit.currentPercentPerTenthDutyPoint, Unit::Percent, 2) + ")");
+    else
+        text += row("  discharge",
+            formatEngineering(fit.dischargeCurrentA, Unit::Ampere)
+                + " nominal, not fitted: a frequency alone cannot show the duty cycle's error "
+                  "(measure the duty cycle too)");
     if (!bench.redesign.empty())
         text += row("redesign", bench.redesign);
     return text;
@@ -168,16 +188,36 @@ QJsonObject pairObject(const DesignRequest &design, const RankedPair &ranked)
     return object;
 }
 
+// What the worst case covers.
+QJsonObject coversObject(const Request &request, const DesignResult &result)
+{
+    return {
+        { QStringLiteral("rt_tolerance_percent"), request.design.rtTolerancePercent.value_or(0.0) },
+        { QStringLiteral("ct_tolerance_percent"), request.design.ctTolerancePercent.value_or(0.0) },
+        { QStringLiteral("discharge_current_a_min"), result.spread.dischargeCurrentA.low },
+        { QStringLiteral("discharge_current_a_max"), result.spread.dischargeCurrentA.high },
+        { QStringLiteral("threshold_swing_v_min"), result.spread.swingV.low },
+        { QStringLiteral("threshold_swing_v_max"), result.spread.swingV.high },
+        { QStringLiteral("temperature_c_min"), result.temperature.lowC },
+        { QStringLiteral("temperature_c_max"), result.temperature.highC },
+    };
+}
+
 QJsonObject benchObject(const BenchCheck &bench)
 {
     QJsonObject object {
         { QStringLiteral("measured_frequency_hz"), bench.measured.frequencyHz },
         { QStringLiteral("discharge_current_a"), bench.calibration.dischargeCurrentA },
+        { QStringLiteral("discharge_current_fitted"), bench.calibration.currentFitted },
+        { QStringLiteral("threshold_swing_v"), bench.calibration.swingV },
+        { QStringLiteral("swing_percent_per_frequency_percent"),
+            bench.calibration.swingPercentPerFrequencyPercent },
     };
     if (bench.measured.dutyPercent)
         object.insert(QStringLiteral("measured_duty_percent"), *bench.measured.dutyPercent);
-    if (bench.calibration.ctEffectiveFarad)
-        object.insert(QStringLiteral("ct_effective_farad"), *bench.calibration.ctEffectiveFarad);
+    if (bench.calibration.currentFitted)
+        object.insert(QStringLiteral("current_percent_per_tenth_duty_point"),
+            bench.calibration.currentPercentPerTenthDutyPoint);
     if (!bench.redesign.empty())
         object.insert(QStringLiteral("redesign"), qString(bench.redesign));
     return object;
@@ -212,8 +252,9 @@ std::string tableText(
     text += row("CT", formatEngineering(result.ctFarad, Unit::Farad, digits.ct));
     text += row("stall margin",
         formatEngineering(result.stallMarginPercent, Unit::Percent) + " above "
-            + formatEngineering(
-                result.stallOhm, Unit::Ohm, stallDigits(result.rtOhm, digits.rt, result.stallOhm)));
+            + formatEngineering(result.cornerStallOhm, Unit::Ohm,
+                stallDigits(result.rtOhm, digits.rt, result.cornerStallOhm))
+            + " at the worst corner");
     text += row("charge time", formatEngineering(result.times.chargeSeconds, Unit::Second));
     text += row("discharge time", formatEngineering(result.times.dischargeSeconds, Unit::Second));
     text += row("output off time", formatEngineering(result.times.outputOffSeconds, Unit::Second));
@@ -274,6 +315,7 @@ std::string jsonText(
                 { QStringLiteral("frequency_hz_max"), worst.range.frequencyHzMax },
                 { QStringLiteral("duty_percent_min"), worst.range.dutyPercentMin },
                 { QStringLiteral("duty_percent_max"), worst.range.dutyPercentMax },
+                { QStringLiteral("covers"), coversObject(request, result) },
             });
     }
     if (bench)

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "cli/outputfiles.h"
 #include "cli/plaintext.h"
+#include "core/ascii.h"
 #include "core/quantity.h"
 
 #include <QCommandLineParser>
@@ -103,6 +104,72 @@ std::optional<Failure> readCurrent(
     return std::nullopt;
 }
 
+// A plain number with an optional symbol after it ("1.7", "1.7 V", "-40", "85 °C").
+std::optional<double> plainNumber(std::string text, const char *symbol)
+{
+    const std::string_view sym(symbol);
+    const auto endsWith = [&text](std::string_view tail) {
+        if (text.size() < tail.size())
+            return false;
+        return ascii::equalIgnoringCase(
+            std::string_view(text).substr(text.size() - tail.size()), tail);
+    };
+    text = std::string(ascii::trimmed(text));
+    if (endsWith(sym))
+        text.resize(text.size() - sym.size());
+    else if (sym == "°C" && endsWith("C"))
+        text.resize(text.size() - 1);
+    if (text.find('%') != std::string::npos || ascii::trimmed(text).empty())
+        return std::nullopt;
+    return parseQuantity(text, Unit::Percent);
+}
+
+// One number, or the lowest and the highest separated by a colon, in the rule's symbol.
+std::optional<Failure> readSpan(
+    const std::string &text, const Option &option, Family family, Value &value)
+{
+    const Rule &rule = *option.rule;
+    const std::string name = optionName(option);
+    const std::size_t colon = text.find(':');
+    const std::optional<double> low
+        = plainNumber(colon == std::string::npos ? text : text.substr(0, colon), rule.symbol);
+    const std::optional<double> high
+        = colon == std::string::npos ? low : plainNumber(text.substr(colon + 1), rule.symbol);
+    if (!low || !high)
+        return Failure { kExitUsage,
+            name + ": " + quoted(text) + " is not " + rule.what + " or a range MIN:MAX ("
+                + rule.example + "); the range is " + rangeText(option, family) };
+    if (!rule.admits(*low, family) || !rule.admits(*high, family))
+        return Failure { kExitUsage,
+            name + ": " + quoted(text) + " is out of range: " + rangeText(option, family) };
+    if (*low > *high)
+        return Failure { kExitUsage,
+            name + ": " + quoted(text) + " gives the highest first (use MIN:MAX)" };
+    value.number = *low;
+    if (colon != std::string::npos)
+        value.span = Span { *low, *high };
+    return std::nullopt;
+}
+
+// The temperatures asked for must lie within the grade's range that --chip names, or within
+// every grade's where it names none.
+std::optional<Failure> checkTemperature(const Request &request)
+{
+    if (!request.design.temperature)
+        return std::nullopt;
+    const TemperatureRange range = request.grade ? gradeRange(*request.grade) : kAnyGradeRange;
+    const TemperatureRange &asked = *request.design.temperature;
+    if (asked.lowC >= range.lowC && asked.highC <= range.highC)
+        return std::nullopt;
+    const auto celsius = [](double c) {
+        return shortestDecimal(c) + " °C";
+    };
+    return Failure { kExitUsage,
+        optionName(option("temperature")) + ": " + celsius(asked.lowC) + " to "
+            + celsius(asked.highC) + " lies outside " + celsius(range.lowC) + " to "
+            + celsius(range.highC) + (request.grade ? ", the grade of the --chip part" : "") };
+}
+
 std::optional<Failure> readCount(
     const QString &text, const Option &option, Family family, Value &value)
 {
@@ -136,6 +203,7 @@ std::optional<Failure> readValue(
     case ValueKind::Chip:
         if (const std::optional<Family> f = parseFamily(text)) {
             value.family = *f;
+            value.grade = parseGrade(text);
             return std::nullopt;
         }
         return Failure { kExitUsage,
@@ -153,6 +221,9 @@ std::optional<Failure> readValue(
         return readNumberText(text, option, family, value.number);
     case ValueKind::Current:
         return readCurrent(text, option, family, value);
+    case ValueKind::Span:
+    case ValueKind::Temperatures:
+        return readSpan(text, option, family, value);
     case ValueKind::ChartFile:
 #ifdef TAMBERLO_PLOT
         if (!plot::chartFormatForPath(given))
@@ -220,6 +291,9 @@ std::variant<Request, Failure> readRequest(const QStringList &arguments)
         if (auto failure = readGiven(parser, o, request))
             return *failure;
     }
+
+    if (auto failure = checkTemperature(request))
+        return *failure;
 
     // A design or given parts: the numbers of one kind, all of them.
     const auto anySet = [&](Role role) {

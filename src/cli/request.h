@@ -20,11 +20,22 @@ enum class Mode {
 
 // One run of tamberlo-calc, every value read and inside its range: what the engine is asked,
 // and how the answer is to be written.
+// A design request with the default tolerances, kDefaultRtTolerancePercent and
+// kDefaultCtTolerancePercent, which --rt-tolerance and --ct-tolerance replace.
+inline DesignRequest defaultDesign()
+{
+    DesignRequest design;
+    design.rtTolerancePercent = kDefaultRtTolerancePercent;
+    design.ctTolerancePercent = kDefaultCtTolerancePercent;
+    return design;
+}
+
 struct Request {
     Mode mode = Mode::Evaluate;
     // --series sets the series of RT and of CT alike; --rt-series and --ct-series, where
     // given, set their own part's whatever the order of the options.
-    DesignRequest design;
+    // RT 1 % and CT 5 % unless given.
+    DesignRequest design = defaultDesign();
     bool json = false;
     std::optional<std::string> plotPath; // also draw the chart, .svg or .png
     std::optional<std::string> spicePath; // also write the parts' SPICE netlist
@@ -32,6 +43,8 @@ struct Request {
     // the duty cycle the effective CT) that the parts run at it with.
     std::optional<double> measuredFrequencyHz;
     std::optional<double> measuredDutyPercent; // only with measuredFrequencyHz
+    // The grade --chip names by its part number, whose range --temperature must lie in.
+    std::optional<Grade> grade;
 };
 
 // Options to a validated request, or the one mistake found first.

@@ -73,6 +73,16 @@ std::string spiceNumber(double value, int digits = 0)
     return sign + number + std::string(scaleFactor(scale));
 }
 
+// A voltage in plain decimals to twelve significant digits ("0.8", "2.905"): a threshold's
+// last bits are no part of any chip.
+std::string voltsNumber(double volts)
+{
+    std::array<char, 32> buffer {};
+    const auto converted = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), volts, std::chars_format::general, 12);
+    return std::string(buffer.data(), converted.ptr);
+}
+
 // RT and CT as the netlist's comments name them, in ASCII: "722.9 ohm", "12.66 nF".
 std::string partsText(double rtOhm, double ctFarad)
 {
@@ -84,16 +94,30 @@ std::string partsText(double rtOhm, double ctFarad)
 std::optional<std::string> spiceNetlist(
     Family family, double rtOhm, double ctFarad, double dischargeCurrentA)
 {
-    const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, family, dischargeCurrentA);
-    const OperatingPoint expected = operatingPoint(rtOhm, ctFarad, family, dischargeCurrentA);
+    return spiceNetlist(chipModel(family, dischargeCurrentA), rtOhm, ctFarad);
+}
+
+std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, double ctFarad)
+{
+    const Family family = chip.halvesOutput ? Family::UC3844 : Family::UC3842;
+    const double dischargeCurrentA = chip.dischargeCurrentA;
+    const RtVoltages across = rtVoltages(chip);
+    const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, chip);
+    const OperatingPoint expected = operatingPoint(rtOhm, ctFarad, chip);
     if (!std::isfinite(times.dischargeSeconds) || !std::isfinite(expected.frequencyHz))
         return std::nullopt;
     // x = k·RT: the slopes of CT's voltage at the thresholds, charging and discharging, are
-    // 3.8 V and x - 3.8 V at 1.2 V, 2.2 V and x - 2.2 V at 2.8 V (each over RT·CT).
+    // VREF − VL and x − (VREF − VL) at VL, VREF − VH and x − (VREF − VH) at VH (each over
+    // RT·CT).
     const double sinkVolts = dischargeCurrentA * rtOhm;
     const double step = kStepError
-        * std::min(times.chargeSeconds * kRtVoltageHigh / sinkVolts,
-            times.dischargeSeconds * (sinkVolts - kRtVoltageLow) / sinkVolts);
+        * std::min(times.chargeSeconds * across.atLower / sinkVolts,
+            times.dischargeSeconds * (sinkVolts - across.atUpper) / sinkVolts);
+    // The switch's centre and half its hysteresis.
+    const std::string middle = voltsNumber(0.5 * (chip.lowerThresholdV + chip.upperThresholdV));
+    const std::string half = voltsNumber(0.5 * (chip.upperThresholdV - chip.lowerThresholdV));
+    const std::string low = voltsNumber(chip.lowerThresholdV);
+    const std::string high = voltsNumber(chip.upperThresholdV);
     const double stop = kCyclesSimulated * (times.chargeSeconds + times.dischargeSeconds);
     const bool halved = family == Family::UC3844;
     // The output's period: one oscillator cycle, or two for 3844/45.
@@ -109,8 +133,10 @@ std::optional<std::string> spiceNetlist(
         + "% (the output's, as the .meas results below give them).\n";
     netlist += "* ngspice -b FILE, or open it in LTspice and run.\n";
     netlist += "*\n";
-    netlist += "* The 5 V reference charges CT through RT. A switch with hysteresis (on above\n";
-    netlist += "* 2.0 + 0.8 = 2.8 V, off below 2.0 - 0.8 = 1.2 V) watches CT; while it is on,\n";
+    netlist += "* The " + voltsNumber(chip.referenceV)
+        + " V reference charges CT through RT. A switch with hysteresis (on above\n";
+    netlist += "* " + middle + " + " + half + " = " + high + " V, off below " + middle + " - "
+        + half + " = " + low + " V) watches CT; while it is on,\n";
     netlist
         += "* the chip's current sink draws " + current + "A out of CT. V(sink) is high while\n";
     netlist += "* CT charges, when the output is on"
@@ -118,16 +144,16 @@ std::optional<std::string> spiceNetlist(
                                "the output's frequency)"
                              : "")
         + ".\n";
-    netlist += "Vref ref 0 DC 5\n";
+    netlist += "Vref ref 0 DC " + voltsNumber(chip.referenceV) + "\n";
     netlist += "RT ref ct " + spiceNumber(rtOhm) + "\n";
-    netlist += "CT ct 0 " + spiceNumber(ctFarad) + " IC=1.2\n";
+    netlist += "CT ct 0 " + spiceNumber(ctFarad) + " IC=" + low + "\n";
     netlist += "Rsink ref sink 1k\n";
     netlist += "Ssink sink 0 ct 0 HYST OFF\n";
-    netlist += ".model HYST SW(Ron=1 Roff=1T Vt=2 Vh=0.8)\n";
+    netlist += ".model HYST SW(Ron=1 Roff=1T Vt=" + middle + " Vh=" + half + ")\n";
     netlist += "Bsink ct 0 I=" + current + "*u(2.5-V(sink))\n";
     netlist += "*\n";
-    netlist
-        += "* CT starts at 1.2 V, where every charge starts: the cycles repeat from the first.\n";
+    netlist += "* CT starts at " + low
+        + " V, where every charge starts: the cycles repeat from the first.\n";
     netlist += ".tran " + spiceNumber(step, kTimeDigits) + " " + spiceNumber(stop, kTimeDigits)
         + " 0 " + spiceNumber(step, kTimeDigits) + " UIC\n";
     netlist += ".options plotwinsize=0\n";
@@ -148,8 +174,7 @@ RequestedFile requestedNetlist(const Request &request, const DesignResult &resul
     const bool standard = !result.standard.empty();
     const double rtOhm = standard ? result.standard.front().pair.rtOhm : result.rtOhm;
     const double ctFarad = standard ? result.standard.front().pair.ctFarad : result.ctFarad;
-    if (std::optional<std::string> netlist
-        = spiceNetlist(result.family, rtOhm, ctFarad, result.dischargeCurrentA))
+    if (std::optional<std::string> netlist = spiceNetlist(result.chip, rtOhm, ctFarad))
         file.content = std::move(*netlist);
     else
         file.refusal = "the parts cannot oscillate";

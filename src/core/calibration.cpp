@@ -1,59 +1,129 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calibration.h"
 
+#include "core/chip.h"
 #include "core/timing.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tamberlo {
 
 namespace {
 
-// ln(3.8 / 2.2): the charge lasts this many time constants.
-const double kChargeTimeConstants = std::log(kRtVoltageHigh / kRtVoltageLow);
+// VREF less the thresholds' centre: with the swing s the voltages across RT at the ends of
+// CT's swing are c + s/2 and c − s/2.
+constexpr double kCentreBelowReferenceV = kChipReferenceV - kThresholdCentreV;
+
+// A cycle in time constants RT·CT: the charge 2·atanh(s/(2c)) and the discharge
+// 2·atanh(s/(2(x − c))) with x = k·RT.
+double chargeConstants(double swingV) noexcept
+{
+    return 2.0 * std::atanh(swingV / (2.0 * kCentreBelowReferenceV));
+}
+
+double cycleConstants(double swingV, double sinkV) noexcept
+{
+    const double over = sinkV - kCentreBelowReferenceV;
+    if (!(swingV < 2.0 * over))
+        return std::numeric_limits<double>::infinity();
+    return chargeConstants(swingV) + 2.0 * std::atanh(swingV / (2.0 * over));
+}
+
+// The swing whose cycle lasts `constants` time constants with the sink at sinkV: the cycle
+// rises with the swing, from 0 at none.
+std::optional<double> swingForCycle(double constants, double sinkV) noexcept
+{
+    const double highest
+        = std::fmin(kMaxSwingV, 2.0 * (sinkV - kCentreBelowReferenceV)) * (1.0 - 1e-12);
+    if (!(highest > 0.0) || !(cycleConstants(highest, sinkV) > constants))
+        return std::nullopt;
+    double low = 0.0;
+    double high = highest;
+    for (int step = 0; step < 200 && low < high; ++step) {
+        const double middle = 0.5 * (low + high);
+        if (middle <= low || middle >= high)
+            break;
+        (cycleConstants(middle, sinkV) < constants ? low : high) = middle;
+    }
+    return 0.5 * (low + high);
+}
+
+struct Fit {
+    double swingV;
+    double currentA;
+};
+
+// The closed form of a frequency and a duty cycle: the charge gives the swing, the discharge
+// the current.
+std::optional<Fit> fitBoth(
+    Family family, double rtOhm, double ctFarad, double frequencyHz, double dutyPercent) noexcept
+{
+    const double tau = rtOhm * ctFarad;
+    const double charge = (dutyPercent / 100.0) / frequencyHz / tau;
+    const double discharge = 1.0 / oscillatorFrequencyHz(frequencyHz, family) / tau - charge;
+    if (!(discharge > 0.0))
+        return std::nullopt;
+    const double swingV = 2.0 * kCentreBelowReferenceV * std::tanh(0.5 * charge);
+    const double over = swingV / (2.0 * std::tanh(0.5 * discharge));
+    return Fit { swingV, (kCentreBelowReferenceV + over) / rtOhm };
+}
 
 } // namespace
 
-double chargeOnlyFrequencyHz(double rtOhm, double ctFarad, Family family) noexcept
+std::variant<Calibration, CalibrationFailure> calibrate(Family family, double rtOhm, double ctFarad,
+    const Measurement &measured, double nominalCurrentA) noexcept
 {
-    const double charge = rtOhm * ctFarad * kChargeTimeConstants;
-    return (family == Family::UC3842 ? 1.0 : 0.5) / charge;
-}
-
-std::variant<Calibration, CalibrationFailure> calibrate(
-    Family family, double rtOhm, double ctFarad, const Measurement &measured) noexcept
-{
+    const double tau = rtOhm * ctFarad;
+    const auto swingAt = [&](double frequencyHz, double currentA) {
+        return swingForCycle(
+            1.0 / oscillatorFrequencyHz(frequencyHz, family) / tau, currentA * rtOhm);
+    };
     Calibration result {};
-    double chargeSeconds = rtOhm * ctFarad * kChargeTimeConstants;
-    double ctFaradUsed = ctFarad;
+    result.currentPercentPerTenthDutyPoint = std::nan("");
     if (measured.dutyPercent) {
         const double maxDutyPercent = familyTraits(family).maxDutyPercent;
-        if (!(*measured.dutyPercent < maxDutyPercent))
+        const std::optional<Fit> fit = *measured.dutyPercent < maxDutyPercent
+            ? fitBoth(family, rtOhm, ctFarad, measured.frequencyHz, *measured.dutyPercent)
+            : std::nullopt;
+        if (!fit)
             return CalibrationFailure { CalibrationFault::NoDischargeTime, maxDutyPercent };
-        // The output is on for one charge in each of its periods, on both families.
-        chargeSeconds = (*measured.dutyPercent / 100.0) / measured.frequencyHz;
-        ctFaradUsed = chargeSeconds / (rtOhm * kChargeTimeConstants);
-        result.ctEffectiveFarad = ctFaradUsed;
-    } else if (!(measured.frequencyHz < chargeOnlyFrequencyHz(rtOhm, ctFarad, family))) {
-        return CalibrationFailure { CalibrationFault::AboveChargeOnlyFrequency,
-            chargeOnlyFrequencyHz(rtOhm, ctFarad, family) };
+        if (!(fit->swingV < kMaxSwingV))
+            return CalibrationFailure { CalibrationFault::SlowerThanAnySwing,
+                1.0 / (oscillatorFrequencyHz(1.0, family) * tau * chargeConstants(kMaxSwingV)) };
+        result.swingV = fit->swingV;
+        result.dischargeCurrentA = fit->currentA;
+        result.currentFitted = true;
+        // How far a tenth of a point of duty, and 1 % of frequency, move the fit.
+        const double tenth = *measured.dutyPercent < maxDutyPercent - 0.1 ? 0.1 : -0.1;
+        if (const std::optional<Fit> moved
+            = fitBoth(family, rtOhm, ctFarad, measured.frequencyHz, *measured.dutyPercent + tenth))
+            result.currentPercentPerTenthDutyPoint
+                = 100.0 * std::abs(moved->currentA / fit->currentA - 1.0);
+        const std::optional<Fit> faster
+            = fitBoth(family, rtOhm, ctFarad, 1.01 * measured.frequencyHz, *measured.dutyPercent);
+        result.swingPercentPerFrequencyPercent
+            = faster ? 100.0 * std::abs(faster->swingV / fit->swingV - 1.0) : std::nan("");
+        return result;
     }
-    const double cycleSeconds = 1.0 / oscillatorFrequencyHz(measured.frequencyHz, family);
-    const double dischargeSeconds = cycleSeconds - chargeSeconds;
-    if (!(dischargeSeconds > 0.0)) {
-        // Only rounding leaves no time here, at the very edge of what is allowed.
-        if (measured.dutyPercent)
-            return CalibrationFailure { CalibrationFault::NoDischargeTime,
-                familyTraits(family).maxDutyPercent };
-        return CalibrationFailure { CalibrationFault::AboveChargeOnlyFrequency,
-            chargeOnlyFrequencyHz(rtOhm, ctFarad, family) };
+    const std::optional<double> swingV = swingAt(measured.frequencyHz, nominalCurrentA);
+    if (!swingV) {
+        // The slowest the parts run: the widest swing the model admits.
+        const double widest
+            = std::fmin(kMaxSwingV, 2.0 * (nominalCurrentA * rtOhm - kCentreBelowReferenceV))
+            * (1.0 - 1e-12);
+        const double constants = cycleConstants(widest, nominalCurrentA * rtOhm);
+        return CalibrationFailure { CalibrationFault::SlowerThanAnySwing,
+            std::isfinite(constants) && widest > 0.0
+                ? 1.0 / (oscillatorFrequencyHz(1.0, family) * tau * constants)
+                : std::numeric_limits<double>::infinity() };
     }
-    // While the sink k is on, the voltage across RT climbs from 2.2 V towards k·RT and reaches
-    // 3.8 V after td = τ·ln((k·RT − 2.2)/(k·RT − 3.8)). Solved for k, with x = td/τ:
-    // k·RT = 3.8 + 1.6 / (e^x − 1). expm1 keeps the digits of a short discharge.
-    const double timeConstants = dischargeSeconds / (rtOhm * ctFaradUsed);
-    result.dischargeCurrentA
-        = (kRtVoltageHigh + (kRtVoltageHigh - kRtVoltageLow) / std::expm1(timeConstants)) / rtOhm;
+    result.swingV = *swingV;
+    result.dischargeCurrentA = nominalCurrentA;
+    result.currentFitted = false;
+    const std::optional<double> faster = swingAt(1.01 * measured.frequencyHz, nominalCurrentA);
+    result.swingPercentPerFrequencyPercent
+        = faster ? 100.0 * std::abs(*faster / *swingV - 1.0) : std::nan("");
     return result;
 }
 

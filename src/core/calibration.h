@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a measurement on the bench says of the chip and the parts: the discharge current that
-// makes the fitted RT and CT run at the measured frequency, and with a measured duty cycle as
-// well, the CT that the charge time shows. A redesign with that current then gives the
-// frequency asked for on the same chip.
+// What a measurement on the bench says of the chip: the parameters of the chip model
+// (core/chip.h) that the measured frequency, and with it the measured duty cycle, determine
+// at known RT and CT. A frequency alone shows one number: the thresholds' swing about their
+// centre, with the current held at its nominal value (the swing takes in whatever else
+// scales the cycle: CT's tolerance, RT's, the board's stray capacitance). The duty cycle
+// splits the cycle into its charge and its discharge, and so shows the swing from the charge
+// and the discharge current from the discharge. A redesign with the fitted parameters then
+// gives the frequency asked for on the same chip.
 #pragma once
 
 #include "core/family.h"
@@ -20,20 +24,26 @@ struct Measurement {
 };
 
 struct Calibration {
-    // The discharge current with which the model runs at the measured frequency: with the
-    // fitted CT, or with the measured duty cycle with ctEffectiveFarad.
+    // The swing VH − VL about kThresholdCentreV with which the model runs as measured.
+    double swingV;
+    // How well the measurement determines it: the swing's change, in percent, for a 1 %
+    // error of the measured frequency.
+    double swingPercentPerFrequencyPercent;
+    // The discharge current the swing is fitted with: fitted from the duty cycle where one
+    // was measured, the nominal current given otherwise.
     double dischargeCurrentA;
-    // With a measured duty cycle: the CT whose charge through the fitted RT takes as long as
-    // the measured on time. It takes in whatever moves the charge: CT's tolerance, RT's, and
-    // the board's stray capacitance.
-    std::optional<double> ctEffectiveFarad;
+    bool currentFitted;
+    // Where fitted: the current's change, in percent, for a 0.1-point error of the measured
+    // duty cycle (large where RT is large: there the current has little leverage on the
+    // cycle). NaN otherwise.
+    double currentPercentPerTenthDutyPoint;
 };
 
 enum class CalibrationFault {
-    // The measured frequency is at or above the one at which the charge alone fills the
-    // oscillator's cycle: no discharge current is fast enough. limit: that frequency (the
-    // output's, Hz), chargeOnlyFrequencyHz().
-    AboveChargeOnlyFrequency,
+    // The measured frequency is so low that only a swing at or beyond kMaxSwingV (or one at
+    // which the discharge never ends) gives it. limit: the lowest frequency a swing gives,
+    // the output's, Hz.
+    SlowerThanAnySwing,
     // The measured duty cycle is at or above the family's maximum, which leaves no time for
     // the discharge. limit: the family's maximum duty cycle, percent.
     NoDischargeTime,
@@ -44,15 +54,9 @@ struct CalibrationFailure {
     double limit;
 };
 
-// The output frequency that RT and CT would give with a discharge taking no time, which the
-// frequency of any discharge current stays below: 1 / (RT·CT·ln(3.8/2.2)), half that for
-// 3844/45.
-double chargeOnlyFrequencyHz(double rtOhm, double ctFarad, Family family) noexcept;
-
-// The discharge current (and with a measured duty cycle the effective CT) that makes the model
-// of the fitted parts give the measurement, or why no current can. RT and CT positive and
-// finite. The current always lies above the stall current 3.8 V / RT.
-std::variant<Calibration, CalibrationFailure> calibrate(
-    Family family, double rtOhm, double ctFarad, const Measurement &measured) noexcept;
+// The chip parameters that make the model of the fitted parts give the measurement, or why
+// none can. RT, CT and the nominal current positive and finite.
+std::variant<Calibration, CalibrationFailure> calibrate(Family family, double rtOhm, double ctFarad,
+    const Measurement &measured, double nominalCurrentA) noexcept;
 
 } // namespace tamberlo

@@ -17,23 +17,31 @@ namespace {
 // be told from parts that stall.
 constexpr double kRoundTripTolerance = 5e-5;
 
-bool returnsDesign(const DesignRequest &request, const TimingParts &parts, double currentA)
+bool returnsDesign(const DesignRequest &request, const TimingParts &parts, const ChipModel &chip)
 {
-    const OperatingPoint back
-        = operatingPoint(parts.rtOhm, parts.ctFarad, request.family, currentA);
+    const OperatingPoint back = operatingPoint(parts.rtOhm, parts.ctFarad, chip);
     return std::abs(back.frequencyHz - request.frequencyHz)
         <= kRoundTripTolerance * request.frequencyHz
         && std::abs(back.dutyPercent - request.dutyPercent)
         <= kRoundTripTolerance * request.dutyPercent;
 }
 
-Verdict stalls(double rtOhm, double currentA)
+Verdict stalls(double rtOhm, const ChipModel &chip)
 {
     Verdict v(Finding::Stalls);
     v.rtOhm = rtOhm;
-    v.currentA = currentA;
-    v.stallOhm = stallResistanceOhm(currentA);
+    v.currentA = chip.dischargeCurrentA;
+    v.stallOhm = stallResistanceOhm(chip);
     return v;
+}
+
+// The box of the worst case around parts: the tolerances, the current's and swing's spread.
+ToleranceBox boxOf(
+    const DesignRequest &request, const ChipSpread &spread, double rtOhm, double ctFarad) noexcept
+{
+    return { request.family, rtOhm, ctFarad, request.rtTolerancePercent.value_or(0.0) / 100.0,
+        request.ctTolerancePercent.value_or(0.0) / 100.0, spread.dischargeCurrentA.low,
+        spread.dischargeCurrentA.high, spread.swingV.low, spread.swingV.high };
 }
 
 // RT rounded to four significant digits, as a front end shows it.
@@ -42,48 +50,40 @@ double roundedToFourDigits(double rtOhm)
     return parseQuantity(formatEngineering(rtOhm, Unit::Ohm), Unit::Ohm).value_or(0.0);
 }
 
-// A warning where RT lies closer to the stall resistance than the tolerances allow, or, with
-// none given, closer than kStallMarginWithoutTolerancePercent.
-void warnOfStall(const DesignRequest &request, double nominalA, Subject subject,
-    std::optional<ESeries> series, double rtOhm, double marginPercent, const FigureDigits &digits,
-    std::vector<Verdict> &warnings)
+// A warning where RT at its low tolerance lies closer than kStallMarginWithoutTolerancePercent
+// above the stall resistance of the worst corner. Where it lies at or below it, the worst
+// case's CornerStalls says so.
+void warnOfStall(const ToleranceBox &box, Subject subject, std::optional<ESeries> series,
+    double marginPercent, const FigureDigits &digits, std::vector<Verdict> &warnings)
 {
-    const bool tolerances = request.rtTolerancePercent || request.dischargeCurrentRange;
-    const double lowestA
-        = request.dischargeCurrentRange ? request.dischargeCurrentRange->lowA : nominalA;
-    const double needed = tolerances ? requiredStallMarginPercent(
-                              request.rtTolerancePercent.value_or(0.0) / 100.0, lowestA, nominalA)
-                                     : kStallMarginWithoutTolerancePercent;
-    if (marginPercent > needed)
+    if (!(marginPercent > 0.0) || marginPercent > kStallMarginWithoutTolerancePercent)
         return;
     Verdict v(Finding::NearStall, subject);
     v.series = series;
-    v.rtOhm = rtOhm;
+    v.rtOhm = box.rtOhm;
     v.digits = digits;
     v.marginPercent = marginPercent;
-    v.stallOhm = stallResistanceOhm(nominalA);
-    if (tolerances)
-        v.requiredMarginPercent = needed;
+    v.stallOhm = stallResistanceOhm(stallCorner(box));
     warnings.push_back(v);
 }
 
 // Parts whose figures need more digits than any part can be bought or trimmed to: the warning
 // that they are too close to the stall to build, which says more than a small margin does.
 // Otherwise the warning of a small margin, where there is one.
-void warnOfStallOrBuild(const DesignRequest &request, double nominalA, Subject subject,
-    std::optional<ESeries> series, double rtOhm, double marginPercent, const FigureDigits &digits,
-    std::vector<Verdict> &warnings)
+void warnOfStallOrBuild(const ToleranceBox &box, const ChipModel &nominal, Subject subject,
+    std::optional<ESeries> series, const FigureDigits &digits, std::vector<Verdict> &warnings)
 {
     if (buildable(digits)) {
-        warnOfStall(request, nominalA, subject, series, rtOhm, marginPercent, digits, warnings);
+        warnOfStall(box, subject, series, cornerStallMarginPercent(box), digits, warnings);
         return;
     }
+    const double stallOhm = stallResistanceOhm(nominal);
     Verdict v(Finding::TooCloseToStallToBuild, subject);
     v.series = series;
-    v.rtOhm = rtOhm;
+    v.rtOhm = box.rtOhm;
     v.digits = digits;
-    v.marginPercent = marginPercent;
-    v.stallOhm = stallResistanceOhm(nominalA);
+    v.marginPercent = 100.0 * (box.rtOhm - stallOhm) / stallOhm;
+    v.stallOhm = stallOhm;
     warnings.push_back(v);
 }
 
@@ -117,7 +117,12 @@ void warnOfRequest(const DesignRequest &request, DesignResult &result)
     if (!request.dischargeCurrentA && rangeExcludesFamilyCurrent(request)) {
         Verdict v(Finding::FamilyCurrentOutsideRange);
         v.currentA = result.dischargeCurrentA;
-        v.familyCurrentA = familyTraits(request.family).dischargeCurrentA;
+        v.familyCurrentA = kChipDischargeCurrentA;
+        result.warnings.push_back(v);
+    }
+    if (temperatureBeyondDatasheet(result.temperature)) {
+        Verdict v(Finding::SpreadAt25CelsiusOnly);
+        v.limit = kDatasheetTemperatureC;
         result.warnings.push_back(v);
     }
     if (request.mode == DesignMode::Forward && request.frequencyHz < kPrefixHintBelowHz
@@ -131,9 +136,8 @@ void warnOfRequest(const DesignRequest &request, DesignResult &result)
 // The exact parts of a forward design, or why there are none.
 void forward(const DesignRequest &request, DesignResult &result)
 {
-    const double currentA = result.dischargeCurrentA;
-    const TimingParts parts
-        = computeTiming(request.frequencyHz, request.dutyPercent, request.family, currentA);
+    const ChipModel &chip = result.chip;
+    const TimingParts parts = computeTiming(request.frequencyHz, request.dutyPercent, chip);
     // Close below the maximum duty cycle almost no time is left to discharge CT, and RT grows
     // without bound.
     if (!(parts.rtOhm <= kMaxRtOhm)) {
@@ -143,8 +147,8 @@ void forward(const DesignRequest &request, DesignResult &result)
         result.failure = v;
         return;
     }
-    if (!(parts.rtOhm > result.stallOhm) || !returnsDesign(request, parts, currentA)) {
-        result.failure = stalls(parts.rtOhm, currentA);
+    if (!(parts.rtOhm > result.stallOhm) || !returnsDesign(request, parts, chip)) {
+        result.failure = stalls(parts.rtOhm, chip);
         return;
     }
     if (!(parts.ctFarad >= kMinCtFarad && parts.ctFarad <= kMaxCtFarad)) {
@@ -162,10 +166,9 @@ void forward(const DesignRequest &request, DesignResult &result)
 // What given parts do, or that they stall.
 void parts(const DesignRequest &request, DesignResult &result)
 {
-    const OperatingPoint op
-        = operatingPoint(request.rtOhm, request.ctFarad, request.family, result.dischargeCurrentA);
+    const OperatingPoint op = operatingPoint(request.rtOhm, request.ctFarad, result.chip);
     if (!std::isfinite(op.frequencyHz) || !std::isfinite(op.dutyPercent)) {
-        result.failure = stalls(request.rtOhm, result.dischargeCurrentA);
+        result.failure = stalls(request.rtOhm, result.chip);
         return;
     }
     result.frequencyHz = op.frequencyHz;
@@ -191,8 +194,14 @@ void warnOfDesignParts(const DesignRequest &request, DesignResult &result)
     // Where the rounded RT stalls already, that warning says more than a small margin would;
     // that the parts cannot be built says more still.
     if (!roundedStalls || !buildable(result.digits))
-        warnOfStallOrBuild(request, result.dischargeCurrentA, Subject::Design, std::nullopt,
-            result.rtOhm, result.stallMarginPercent, result.digits, result.warnings);
+        warnOfStallOrBuild(boxOf(request, result.spread, result.rtOhm, result.ctFarad), result.chip,
+            Subject::Design, std::nullopt, result.digits, result.warnings);
+    if (result.oscillatorHz > kDelayFreeOscillatorHz) {
+        Verdict v(Finding::OscillatorDelays);
+        v.frequencyHz = result.oscillatorHz;
+        v.limit = kDelayFreeOscillatorHz;
+        result.warnings.push_back(v);
+    }
     const double maxFrequencyHz = familyTraits(request.family).maxFrequencyHz;
     if (request.mode == DesignMode::Parts && result.frequencyHz > maxFrequencyHz) {
         Verdict v(Finding::AboveMaximumFrequency);
@@ -224,9 +233,11 @@ void addStandardPairs(const DesignRequest &request, DesignResult &result)
     if (!wantsStandardPairs(request))
         return;
     const double currentA = result.dischargeCurrentA;
-    const std::vector<StandardPair> pairs
-        = bestStandardPairs({ request.family, request.frequencyHz, request.dutyPercent, currentA },
-            { *request.rtSeries, *request.ctSeries }, request.pairCount);
+    const ToleranceBox corners = boxOf(request, result.spread, 0.0, 0.0);
+    const std::vector<StandardPair> pairs = bestStandardPairs(
+        { request.family, request.frequencyHz, request.dutyPercent, currentA, swingOf(result.chip),
+            corners.rtTolerance, stallResistanceOhm(stallCorner(corners)) },
+        { *request.rtSeries, *request.ctSeries }, request.pairCount);
     if (pairs.empty()) {
         Verdict v(Finding::NoStandardPair, Subject::BestPair);
         v.series = request.rtSeries;
@@ -236,13 +247,14 @@ void addStandardPairs(const DesignRequest &request, DesignResult &result)
         return;
     }
     for (const StandardPair &pair : pairs)
-        result.standard.push_back({ pair, stallMarginPercent(pair.rtOhm, currentA),
-            oscillatorTimes(pair.rtOhm, pair.ctFarad, request.family, currentA),
-            figureDigits(request.family, currentA, pair.rtOhm, pair.ctFarad, pair.frequencyHz,
-                pair.dutyPercent) });
+        result.standard.push_back({ pair,
+            cornerStallMarginPercent(boxOf(request, result.spread, pair.rtOhm, pair.ctFarad)),
+            oscillatorTimes(pair.rtOhm, pair.ctFarad, result.chip),
+            figureDigits(
+                result.chip, pair.rtOhm, pair.ctFarad, pair.frequencyHz, pair.dutyPercent) });
     const RankedPair &best = result.standard.front();
-    warnOfStallOrBuild(request, currentA, Subject::BestPair, request.rtSeries, best.pair.rtOhm,
-        best.stallMarginPercent, best.digits, result.warnings);
+    warnOfStallOrBuild(boxOf(request, result.spread, best.pair.rtOhm, best.pair.ctFarad),
+        result.chip, Subject::BestPair, request.rtSeries, best.digits, result.warnings);
     warnOfRanges(Subject::BestPair, best.pair.rtOhm, best.pair.ctFarad, best.digits,
         request.rtSeries, request.ctSeries, result.warnings);
 }
@@ -255,22 +267,18 @@ void addWorstCase(const DesignRequest &request, DesignResult &result)
     const bool standard = !result.standard.empty();
     const double rtOhm = standard ? result.standard.front().pair.rtOhm : result.rtOhm;
     const double ctFarad = standard ? result.standard.front().pair.ctFarad : result.ctFarad;
-    const double rtTolerance = request.rtTolerancePercent.value_or(0.0) / 100.0;
-    const double ctTolerance = request.ctTolerancePercent.value_or(0.0) / 100.0;
-    const double nominalA = result.dischargeCurrentA;
-    const CurrentRange currents
-        = request.dischargeCurrentRange.value_or(CurrentRange { nominalA, nominalA });
-    const WorstCase worst = worstCase({ request.family, rtOhm, ctFarad, rtTolerance, ctTolerance,
-        currents.lowA, currents.highA });
+    const ToleranceBox box = boxOf(request, result.spread, rtOhm, ctFarad);
+    const WorstCase worst = worstCase(box);
     if (!worst.oscillates) {
-        Verdict v(Finding::CornerStalls);
+        Verdict v(Finding::CornerStalls, standard ? Subject::BestPair : Subject::Design);
         v.rtOhm = rtOhm;
-        if (rtTolerance > 0.0)
-            v.tolerancePercent = 100.0 * rtTolerance;
+        if (box.rtTolerance > 0.0)
+            v.tolerancePercent = 100.0 * box.rtTolerance;
         v.stalledRtOhm = worst.stalledRtOhm;
         v.currentA = worst.stalledCurrentA;
-        v.stallOhm = stallResistanceOhm(worst.stalledCurrentA);
-        result.failure = v;
+        v.swingV = worst.stalledSwingV;
+        v.stallOhm = stallResistanceOhm(stallCorner(box));
+        result.warnings.push_back(v);
         return;
     }
     const double maxFrequencyHz = familyTraits(request.family).maxFrequencyHz;
@@ -307,7 +315,6 @@ bool isFailure(Finding finding) noexcept
     case Finding::Stalls:
     case Finding::CtOutOfRange:
     case Finding::NoStandardPair:
-    case Finding::CornerStalls:
         return true;
     case Finding::RoundedRtStalls:
     case Finding::NearStall:
@@ -320,6 +327,9 @@ bool isFailure(Finding finding) noexcept
     case Finding::CtOutsideRecommendedRange:
     case Finding::PartsOn3844:
     case Finding::WorstCaseAboveMaximumDuty:
+    case Finding::CornerStalls:
+    case Finding::OscillatorDelays:
+    case Finding::SpreadAt25CelsiusOnly:
         return false;
     }
     return false;
@@ -360,19 +370,55 @@ const char *findingCode(const Verdict &verdict) noexcept
         return "parts-on-3844";
     case Finding::WorstCaseAboveMaximumDuty:
         return "worst-case-above-max-duty";
+    case Finding::OscillatorDelays:
+        return "oscillator-delays";
+    case Finding::SpreadAt25CelsiusOnly:
+        return "spread-at-25c-only";
     }
     return "";
 }
 
 double nominalCurrentA(const DesignRequest &request) noexcept
 {
-    return request.dischargeCurrentA.value_or(familyTraits(request.family).dischargeCurrentA);
+    return request.dischargeCurrentA.value_or(kChipDischargeCurrentA);
 }
 
 bool wantsWorstCase(const DesignRequest &request) noexcept
 {
-    return request.rtTolerancePercent || request.ctTolerancePercent
-        || request.dischargeCurrentRange;
+    return request.rtTolerancePercent || request.ctTolerancePercent || request.dischargeCurrentRange
+        || !request.dischargeCurrentA || request.thresholdSwingRange || !request.thresholdSwingV;
+}
+
+double nominalSwingV(const DesignRequest &request) noexcept
+{
+    if (request.thresholdSwingV)
+        return *request.thresholdSwingV;
+    if (!request.thresholdSwingRange)
+        return kChipSwingV;
+    const Span &range = *request.thresholdSwingRange;
+    if (kChipSwingV >= range.low && kChipSwingV <= range.high)
+        return kChipSwingV;
+    return 0.5 * (range.low + range.high);
+}
+
+ChipModel nominalChip(const DesignRequest &request) noexcept
+{
+    return chipModel(request.family, nominalCurrentInRangeA(request), nominalSwingV(request));
+}
+
+ChipSpread coveredSpread(const DesignRequest &request) noexcept
+{
+    ChipSpread spread = datasheetSpread();
+    if (request.dischargeCurrentRange)
+        spread.dischargeCurrentA
+            = { request.dischargeCurrentRange->lowA, request.dischargeCurrentRange->highA };
+    else if (request.dischargeCurrentA)
+        spread.dischargeCurrentA = { *request.dischargeCurrentA, *request.dischargeCurrentA };
+    if (request.thresholdSwingRange)
+        spread.swingV = *request.thresholdSwingRange;
+    else if (request.thresholdSwingV)
+        spread.swingV = { *request.thresholdSwingV, *request.thresholdSwingV };
+    return spread;
 }
 
 bool wantsStandardPairs(const DesignRequest &request) noexcept
@@ -387,14 +433,14 @@ double nominalCurrentInRangeA(const DesignRequest &request) noexcept
     const CurrentRange &range = *request.dischargeCurrentRange;
     if (rangeExcludesFamilyCurrent(request))
         return 0.5 * (range.lowA + range.highA);
-    return familyTraits(request.family).dischargeCurrentA;
+    return kChipDischargeCurrentA;
 }
 
 bool rangeExcludesFamilyCurrent(const DesignRequest &request) noexcept
 {
     if (!request.dischargeCurrentRange)
         return false;
-    const double familyA = familyTraits(request.family).dischargeCurrentA;
+    const double familyA = kChipDischargeCurrentA;
     return !(familyA >= request.dischargeCurrentRange->lowA
         && familyA <= request.dischargeCurrentRange->highA);
 }
@@ -428,6 +474,7 @@ std::optional<TimingParts> partsOnFamily(const DesignRequest &request, Family fa
     other.frequencyHz = request.frequencyHz;
     other.dutyPercent = request.dutyPercent;
     other.dischargeCurrentA = nominalCurrentInRangeA(onFamily);
+    other.thresholdSwingV = nominalSwingV(onFamily);
     const DesignResult result = evaluateDesign(other);
     if (result.failure)
         return std::nullopt;
@@ -439,7 +486,12 @@ DesignResult evaluateDesign(const DesignRequest &request)
     DesignResult result;
     result.family = request.family;
     result.dischargeCurrentA = nominalCurrentInRangeA(request);
-    result.stallOhm = stallResistanceOhm(result.dischargeCurrentA);
+    result.chip = nominalChip(request);
+    result.spread = coveredSpread(request);
+    if (request.temperature)
+        result.temperature = *request.temperature;
+    result.stallOhm = stallResistanceOhm(result.chip);
+    result.cornerStallOhm = stallResistanceOhm(stallCorner(boxOf(request, result.spread, 0, 0)));
     warnOfRequest(request, result);
     if (request.mode == DesignMode::Forward)
         forward(request, result);
@@ -447,11 +499,11 @@ DesignResult evaluateDesign(const DesignRequest &request)
         parts(request, result);
     if (!result.failure) {
         result.oscillatorHz = oscillatorFrequencyHz(result.frequencyHz, result.family);
-        result.stallMarginPercent = stallMarginPercent(result.rtOhm, result.dischargeCurrentA);
-        result.times = oscillatorTimes(
-            result.rtOhm, result.ctFarad, result.family, result.dischargeCurrentA);
-        result.digits = figureDigits(result.family, result.dischargeCurrentA, result.rtOhm,
-            result.ctFarad, result.frequencyHz, result.dutyPercent);
+        result.stallMarginPercent
+            = cornerStallMarginPercent(boxOf(request, result.spread, result.rtOhm, result.ctFarad));
+        result.times = oscillatorTimes(result.rtOhm, result.ctFarad, result.chip);
+        result.digits = figureDigits(
+            result.chip, result.rtOhm, result.ctFarad, result.frequencyHz, result.dutyPercent);
         warnOfDesignParts(request, result);
         addStandardPairs(request, result);
     }

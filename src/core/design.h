@@ -4,6 +4,7 @@
 // No text: the command line and the window word the verdicts themselves.
 #pragma once
 
+#include "core/chip.h"
 #include "core/digits.h"
 #include "core/eseries.h"
 #include "core/family.h"
@@ -28,6 +29,9 @@ inline constexpr double kMaxRtOhm = 100e6;
 inline constexpr double kMinCtFarad = 1e-12;
 inline constexpr double kMaxCtFarad = 1.0;
 inline constexpr double kMaxTolerancePercent = 50.0; // from 0
+// The tolerances the design sheet and the command line take unless told otherwise.
+inline constexpr double kDefaultRtTolerancePercent = 1.0;
+inline constexpr double kDefaultCtTolerancePercent = 5.0;
 inline constexpr double kMinDischargeCurrentA = 1e-3;
 inline constexpr double kMaxDischargeCurrentA = 100e-3;
 
@@ -70,11 +74,19 @@ struct DesignRequest {
     double dutyPercent = 0.0; // Forward: the maximum duty cycle
     double rtOhm = 0.0; // Parts
     double ctFarad = 0.0; // Parts
-    // One current replaces the family's nominal one everywhere; a range is the spread the
-    // worst case covers, and the nominal figures take a current inside it
-    // (nominalCurrentInRangeA).
+    // One current replaces the chip's nominal kChipDischargeCurrentA everywhere and leaves
+    // the current's spread out of the worst case; a range is the spread the worst case
+    // covers, and the nominal figures take a current inside it (nominalCurrentInRangeA).
+    // Neither: the datasheets' spread, kChipDischargeCurrentMinA to kChipDischargeCurrentMaxA.
     std::optional<double> dischargeCurrentA;
     std::optional<CurrentRange> dischargeCurrentRange;
+    // The thresholds' swing about kThresholdCentreV, likewise: one swing replaces the nominal
+    // kChipSwingV and leaves the swing's spread out; a range is the spread covered. Neither:
+    // kChipSwingMinV to kChipSwingMaxV. Each from above 0 to below kMaxSwingV.
+    std::optional<double> thresholdSwingV;
+    std::optional<Span> thresholdSwingRange;
+    // The temperatures the chip's spread is taken over: 25 °C where none is given.
+    std::optional<TemperatureRange> temperature;
     // Forward: the best standard pairs, RT from one series and CT from another, where both
     // are given; pairCount of them, 1 to kMaxRankedPairs.
     std::optional<ESeries> rtSeries;
@@ -101,17 +113,18 @@ enum class Finding {
     // Failure: no pair of the series oscillates within the duty cycle asked for and the
     // family's frequency. dutyPercent; limit: the family's maximum frequency; series (RT's).
     NoStandardPair,
-    // Failure: a corner of the tolerances stops the oscillator. rtOhm (the built part),
-    // tolerancePercent (RT's, where given), stalledRtOhm, currentA (there), stallOhm (there).
+    // Warning: parts that run on the nominal chip stall at a corner of the worst case (RT at
+    // its low tolerance, the lowest current, the widest swing), so that no worst-case figures
+    // are given. rtOhm (the built part), tolerancePercent (RT's, where given), stalledRtOhm,
+    // currentA (there), swingV (there), stallOhm (there).
     CornerStalls,
     // Warning: RT rounded to four significant digits lies at or below the stall resistance.
     // rtOhm (the design's), roundedRtOhm, stallOhm.
     RoundedRtStalls,
-    // Warning: an RT lies closer above the stall resistance than its tolerance and the
-    // current's spread allow, or than kStallMarginWithoutTolerancePercent where none is
-    // given. subject; rtOhm; marginPercent; stallOhm (at the nominal current);
-    // requiredMarginPercent (NaN where no tolerance or spread is given); series where the RT
-    // is a standard one.
+    // Warning: an RT whose low tolerance lies less than kStallMarginWithoutTolerancePercent
+    // above the stall resistance of the worst corner (the lowest current, the widest swing).
+    // subject; rtOhm; marginPercent (at that corner); stallOhm (there); requiredMarginPercent
+    // stays NaN; series where the RT is a standard one.
     NearStall,
     // Warning: at a corner of the tolerances the frequency exceeds the family's maximum.
     // frequencyHz (the highest); limit.
@@ -146,7 +159,18 @@ enum class Finding {
     // the maximum duty cycle asked for, printed alike (forward designs only). subject (that of
     // the parts the worst case is of); dutyPercent (the highest); limit (the one asked for).
     WorstCaseAboveMaximumDuty,
+    // Warning: the oscillator runs above kDelayFreeOscillatorHz, where the comparator's and
+    // the discharge's delays, which the model leaves out, lower the frequency by several
+    // percent. frequencyHz (the oscillator's); limit.
+    OscillatorDelays,
+    // Warning: a temperature range reaching beyond 25 °C, at which alone the datasheets give
+    // the chip's spread; the worst case takes the spread at 25 °C. limit (25 °C).
+    SpreadAt25CelsiusOnly,
 };
+
+// Above this oscillator frequency the delays the model leaves out lower the frequency by
+// several percent (Finding::OscillatorDelays).
+inline constexpr double kDelayFreeOscillatorHz = 250e3;
 
 // Which RT a verdict speaks of.
 enum class Subject {
@@ -176,6 +200,7 @@ struct Verdict {
     double currentA = kNotSet;
     double familyCurrentA = kNotSet;
     double stallOhm = kNotSet;
+    double swingV = kNotSet;
     double marginPercent = kNotSet;
     double requiredMarginPercent = kNotSet;
     double tolerancePercent = kNotSet;
@@ -226,7 +251,14 @@ struct DesignResult {
     double rtOhm = 0.0;
     double ctFarad = 0.0;
     double stallOhm = 0.0; // at the nominal current
-    double stallMarginPercent = 0.0; // of rtOhm
+    // Of rtOhm at its low tolerance, above the stall resistance at the worst corner,
+    // cornerStallOhm (the lowest current and the widest swing of the spread).
+    double stallMarginPercent = 0.0;
+    double cornerStallOhm = 0.0;
+    // The nominal chip the figures are computed with, and the spread the worst case covers.
+    ChipModel chip;
+    ChipSpread spread = datasheetSpread();
+    TemperatureRange temperature = { kDatasheetTemperatureC, kDatasheetTemperatureC };
     OscillatorTimes times = {}; // of rtOhm and ctFarad
     FigureDigits digits = {}; // of rtOhm, ctFarad and dutyPercent
     // A 3842/43 design whose RT lies below the recommended kRecommendedMinRtOhm: the
@@ -239,7 +271,7 @@ struct DesignResult {
     std::optional<Verdict> failure;
 };
 
-// The discharge current the nominal figures use: the one given, else the family's.
+// The discharge current the nominal figures use: the one given, else kChipDischargeCurrentA.
 double nominalCurrentA(const DesignRequest &request) noexcept;
 // The discharge current for the nominal figures that lies inside a given range: the family's
 // where the range holds it, else the range's middle. Without a range, or with one current
@@ -248,7 +280,14 @@ double nominalCurrentInRangeA(const DesignRequest &request) noexcept;
 // Whether a range is given that does not hold the family's nominal current, so that
 // nominalCurrentInRangeA() takes the range's middle.
 bool rangeExcludesFamilyCurrent(const DesignRequest &request) noexcept;
-// Whether the worst case is asked for: a tolerance or a spread of the current.
+// The nominal swing: the one given, else kChipSwingV where a range given holds it, else the
+// range's middle.
+double nominalSwingV(const DesignRequest &request) noexcept;
+// The nominal chip of a request, and the spread its worst case covers.
+ChipModel nominalChip(const DesignRequest &request) noexcept;
+ChipSpread coveredSpread(const DesignRequest &request) noexcept;
+// Whether the worst case is asked for: unless every spread is pinned (no tolerance, one
+// current and one swing given).
 bool wantsWorstCase(const DesignRequest &request) noexcept;
 // Whether standard pairs are asked for.
 bool wantsStandardPairs(const DesignRequest &request) noexcept;

@@ -50,13 +50,21 @@ bool buildable(const FigureDigits &digits) noexcept
 FigureDigits figureDigits(Family family, double dischargeCurrentA, double rtOhm, double ctFarad,
     double frequencyHz, double dutyPercent)
 {
+    return figureDigits(
+        chipModel(family, dischargeCurrentA), rtOhm, ctFarad, frequencyHz, dutyPercent);
+}
+
+FigureDigits figureDigits(
+    const ChipModel &chip, double rtOhm, double ctFarad, double frequencyHz, double dutyPercent)
+{
+    const Family family = chip.halvesOutput ? Family::UC3844 : Family::UC3842;
     FigureDigits digits;
     digits.duty = digitsBelow(
         dutyPercent, familyTraits(family).maxDutyPercent, Unit::Percent, kMinFigureDigits);
     const Printed frequency = printed(frequencyHz, Unit::Hertz, kMinFigureDigits);
     const Printed duty = printed(dutyPercent, Unit::Percent, digits.duty);
     const auto returnsPrinted = [&](double rt, double ct) {
-        const OperatingPoint back = operatingPoint(rt, ct, family, dischargeCurrentA);
+        const OperatingPoint back = operatingPoint(rt, ct, chip);
         return std::abs(back.frequencyHz - frequency.value) <= frequency.unit
             && std::abs(back.dutyPercent - duty.value) <= duty.unit;
     };
@@ -68,9 +76,7 @@ FigureDigits figureDigits(Family family, double dischargeCurrentA, double rtOhm,
     for (int rtDigits = kMinFigureDigits; rtDigits <= std::min(most, kMaxSignificantDigits);
          ++rtDigits) {
         const double rt = printedValue(rtOhm, Unit::Ohm, rtDigits);
-        if (!(std::abs(
-                  operatingPoint(rt, ctFarad, family, dischargeCurrentA).dutyPercent - duty.value)
-                <= duty.unit))
+        if (!(std::abs(operatingPoint(rt, ctFarad, chip).dutyPercent - duty.value) <= duty.unit))
             continue;
         for (int ctDigits = kMinFigureDigits; ctDigits <= kMaxSignificantDigits; ++ctDigits) {
             const int worse = std::max(rtDigits, ctDigits);

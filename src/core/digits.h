@@ -3,6 +3,7 @@
 // parts, fed back, give the printed frequency and duty cycle, and few enough to build.
 #pragma once
 
+#include "core/chip.h"
 #include "core/family.h"
 
 namespace tamberlo {
@@ -38,5 +39,8 @@ bool buildable(const FigureDigits &digits) noexcept;
 // take kMaxSignificantDigits each.
 FigureDigits figureDigits(Family family, double dischargeCurrentA, double rtOhm, double ctFarad,
     double frequencyHz, double dutyPercent);
+// The same on any chip (core/chip.h).
+FigureDigits figureDigits(
+    const ChipModel &chip, double rtOhm, double ctFarad, double frequencyHz, double dutyPercent);
 
 } // namespace tamberlo

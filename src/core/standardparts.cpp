@@ -105,17 +105,22 @@ std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, PartSerie
     const std::vector<double> &rts = standardResistorsOhm(series.rt);
     const std::vector<double> &cts = standardCapacitorsFarad(series.ct);
     const double maxFrequencyHz = familyTraits(target.family).maxFrequencyHz;
-    const double stallOhm = stallResistanceOhm(target.dischargeCurrentA);
-    const auto probe = [&target](double rtOhm) {
-        return operatingPoint(rtOhm, kProbeCtFarad, target.family, target.dischargeCurrentA);
+    const ChipModel chip = chipModel(target.family, target.dischargeCurrentA, target.swingV);
+    const double stallOhm = stallResistanceOhm(chip);
+    // Whether an RT oscillates on the nominal chip and at the spread's worst corner; true for
+    // every RT above the first that does.
+    const auto runs = [&](double rtOhm) {
+        return rtOhm > stallOhm && rtOhm * (1.0 - target.rtTolerance) > target.cornerStallOhm;
+    };
+    const auto probe = [&chip](double rtOhm) {
+        return operatingPoint(rtOhm, kProbeCtFarad, chip);
     };
 
     // Offers one pair; false when no further CT on this side can enter the ranking. On the
     // faster side (smaller CTs) a pair above the family's maximum frequency ends the side;
     // on the slower side it can only be the first, there by rounding, and is passed over.
     const auto offer = [&](double rtOhm, double ctFarad, bool faster) {
-        const OperatingPoint op
-            = operatingPoint(rtOhm, ctFarad, target.family, target.dischargeCurrentA);
+        const OperatingPoint op = operatingPoint(rtOhm, ctFarad, chip);
         if (!(op.frequencyHz <= maxFrequencyHz))
             return !faster;
         const StandardPair pair = scored(rtOhm, ctFarad, op, target);
@@ -129,12 +134,12 @@ std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, PartSerie
     // The duty cycle rises with RT: every RT past the first one above the maximum is out.
     const double dutyLimit = target.maxDutyPercent * (1.0 + kRounding);
     const auto end = std::partition_point(rts.begin(), rts.end(),
-        [&](double rtOhm) { return !(rtOhm > stallOhm) || probe(rtOhm).dutyPercent <= dutyLimit; });
+        [&](double rtOhm) { return !runs(rtOhm) || probe(rtOhm).dutyPercent <= dutyLimit; });
 
     // From the highest RT down, so that the duty cycle falls shorter with every step.
     for (auto rt = end; rt != rts.begin();) {
         const double rtOhm = *--rt;
-        if (!(rtOhm > stallOhm))
+        if (!runs(rtOhm))
             break;
         const OperatingPoint op = probe(rtOhm);
         const double shortfall = (target.maxDutyPercent - op.dutyPercent) / target.maxDutyPercent;

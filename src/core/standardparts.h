@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/chip.h"
 #include "core/eseries.h"
 #include "core/family.h"
 
@@ -9,12 +10,18 @@
 namespace tamberlo {
 
 // What the standard parts should do: the switching frequency to hit and the duty cycle not to
-// exceed, on a family whose discharge current is taken as dischargeCurrentA.
+// exceed, on a family whose discharge current is taken as dischargeCurrentA and whose
+// thresholds swing by swingV about kThresholdCentreV. A pair is offered only where its RT,
+// less rtTolerance (a fraction), lies above cornerStallOhm: the stall resistance of the chip
+// at the worst corner of its spread, so that the pair oscillates on every chip in spec.
 struct PartsTarget {
     Family family;
     double frequencyHz;
     double maxDutyPercent;
     double dischargeCurrentA;
+    double swingV = kChipSwingV;
+    double rtTolerance = 0.0;
+    double cornerStallOhm = 0.0;
 };
 
 // The standard values the search draws from: RT from 10 Ω to 10 MΩ, CT from 1 pF to 1 mF.

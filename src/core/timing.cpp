@@ -7,9 +7,6 @@ namespace tamberlo {
 
 namespace {
 
-// ln(2.2 / 3.8): the voltage across RT falls from 3.8 V to 2.2 V while CT charges.
-constexpr double kLnChargeRatio = -0.5465437063680699;
-
 // One charge and one discharge of CT, and whether the discharge ever ends.
 struct Cycle {
     double charge;
@@ -17,17 +14,22 @@ struct Cycle {
     bool oscillates;
 };
 
-Cycle cycleOf(double rtOhm, double ctFarad, double dischargeCurrentA) noexcept
+Cycle cycleOf(double rtOhm, double ctFarad, const ChipModel &chip) noexcept
 {
-    const double sinkVoltage = dischargeCurrentA * rtOhm;
+    const RtVoltages v = rtVoltages(chip);
+    const double sinkVoltage = chip.dischargeCurrentA * rtOhm;
     const double tau = rtOhm * ctFarad;
-    const double charge = tau * -kLnChargeRatio;
-    const double discharge
-        = tau * std::log((sinkVoltage - kRtVoltageLow) / (sinkVoltage - kRtVoltageHigh));
-    // Compared as resistances, so that RT given as exactly 3.8 V / k stalls however the
+    const double charge = tau * chargeTimeConstants(chip);
+    const double discharge = tau * std::log((sinkVoltage - v.atUpper) / (sinkVoltage - v.atLower));
+    // Compared as resistances, so that RT given as exactly (VREF − VL) / k stalls however the
     // product k * RT rounds.
-    const bool oscillates = rtOhm > kRtVoltageHigh / dischargeCurrentA && std::isfinite(discharge);
+    const bool oscillates = rtOhm > v.atLower / chip.dischargeCurrentA && std::isfinite(discharge);
     return { charge, discharge, oscillates };
+}
+
+ChipModel nominalChip(Family family, double dischargeCurrentA) noexcept
+{
+    return chipModel(family, dischargeCurrentA);
 }
 
 } // namespace
@@ -39,6 +41,11 @@ TimingParts computeTiming(double frequencyHz, double dutyPercent, Family family)
 
 TimingParts computeTiming(
     double frequencyHz, double dutyPercent, Family family, double dischargeCurrentA) noexcept
+{
+    return computeTiming(frequencyHz, dutyPercent, nominalChip(family, dischargeCurrentA));
+}
+
+TimingParts computeTiming(double frequencyHz, double dutyPercent, const ChipModel &chip) noexcept
 {
     // A spin box with a minimum of 0 takes a typed "-0" as negative zero; it means 0, and
     // would otherwise flip the sign of the time constant and leave no result. Adding +0.0
@@ -55,16 +62,17 @@ TimingParts computeTiming(
 
     // One charge and one discharge take the whole period for 3842/43, half of it for
     // 3844/45, whose output runs at half the oscillator's frequency.
-    const double dischargeTime = family == Family::UC3842 ? offTime : period * -0.5 + offTime;
+    const double dischargeTime = !chip.halvesOutput ? offTime : period * -0.5 + offTime;
 
-    const double tau = -(onTime / kLnChargeRatio);
+    const RtVoltages v = rtVoltages(chip);
+    const double tau = onTime / chargeTimeConstants(chip);
     const double exponent = -(dischargeTime / tau);
     const double decay = std::exp(exponent);
 
     // While discharging, RT keeps charging CT against the sink current, and the voltage
-    // across RT climbs back from 2.2 V to 3.8 V.
+    // across RT climbs back from VREF − VH to VREF − VL.
     const double resistance
-        = (kRtVoltageHigh - kRtVoltageLow * decay) / ((1.0 - decay) * dischargeCurrentA);
+        = (v.atLower - v.atUpper * decay) / ((1.0 - decay) * chip.dischargeCurrentA);
     const double capacitance = tau / resistance;
 
     return { resistance, capacitance };
@@ -93,28 +101,42 @@ OperatingPoint operatingPoint(double rtOhm, double ctFarad, Family family) noexc
 OperatingPoint operatingPoint(
     double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept
 {
-    const Cycle cycle = cycleOf(rtOhm, ctFarad, dischargeCurrentA);
+    return operatingPoint(rtOhm, ctFarad, nominalChip(family, dischargeCurrentA));
+}
+
+OperatingPoint operatingPoint(double rtOhm, double ctFarad, const ChipModel &chip) noexcept
+{
+    const Cycle cycle = cycleOf(rtOhm, ctFarad, chip);
     if (!cycle.oscillates)
         return { std::nan(""), std::nan("") };
-    const double period = family == Family::UC3842 ? cycle.charge + cycle.discharge
-                                                   : 2.0 * (cycle.charge + cycle.discharge);
+    const double period = !chip.halvesOutput ? cycle.charge + cycle.discharge
+                                             : 2.0 * (cycle.charge + cycle.discharge);
     return { 1.0 / period, 100.0 * cycle.charge / period };
 }
 
 OscillatorTimes oscillatorTimes(
     double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept
 {
-    const Cycle cycle = cycleOf(rtOhm, ctFarad, dischargeCurrentA);
+    return oscillatorTimes(rtOhm, ctFarad, nominalChip(family, dischargeCurrentA));
+}
+
+OscillatorTimes oscillatorTimes(double rtOhm, double ctFarad, const ChipModel &chip) noexcept
+{
+    const Cycle cycle = cycleOf(rtOhm, ctFarad, chip);
     if (!cycle.oscillates)
         return { std::nan(""), std::nan(""), std::nan("") };
-    const double off
-        = family == Family::UC3842 ? cycle.discharge : cycle.charge + 2.0 * cycle.discharge;
+    const double off = !chip.halvesOutput ? cycle.discharge : cycle.charge + 2.0 * cycle.discharge;
     return { cycle.charge, cycle.discharge, off };
 }
 
 double dutyPercentOf(double rtOhm, Family family, double dischargeCurrentA) noexcept
 {
-    return operatingPoint(rtOhm, kProbeCtFarad, family, dischargeCurrentA).dutyPercent;
+    return dutyPercentOf(rtOhm, nominalChip(family, dischargeCurrentA));
+}
+
+double dutyPercentOf(double rtOhm, const ChipModel &chip) noexcept
+{
+    return operatingPoint(rtOhm, kProbeCtFarad, chip).dutyPercent;
 }
 
 double oscillatorFrequencyHz(double outputFrequencyHz, Family family) noexcept

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/chip.h"
 #include "core/family.h"
 
 namespace tamberlo {
@@ -10,6 +11,8 @@ namespace tamberlo {
 // low one while CT charges, and RT stalls the oscillator at or below kRtVoltageHigh / k.
 inline constexpr double kRtVoltageHigh = 3.8;
 inline constexpr double kRtVoltageLow = 2.2;
+// ln(3.8 / 2.2): the nominal charge lasts this many time constants RT·CT.
+inline constexpr double kNominalChargeTimeConstants = 0.5465437063680699;
 
 // Any CT serves to read what an RT does: the duty cycle does not depend on CT, and the
 // frequency times CT is the same for every CT.
@@ -71,5 +74,13 @@ struct OscillatorTimes {
 };
 OscillatorTimes oscillatorTimes(
     double rtOhm, double ctFarad, Family family, double dischargeCurrentA) noexcept;
+
+// The same for any chip (core/chip.h): its reference, thresholds, current and whether its
+// output halves. With 1.2 V / 2.8 V / 5 V these give the figures of the family-and-current
+// functions above to the last bit.
+TimingParts computeTiming(double frequencyHz, double dutyPercent, const ChipModel &chip) noexcept;
+OperatingPoint operatingPoint(double rtOhm, double ctFarad, const ChipModel &chip) noexcept;
+OscillatorTimes oscillatorTimes(double rtOhm, double ctFarad, const ChipModel &chip) noexcept;
+double dutyPercentOf(double rtOhm, const ChipModel &chip) noexcept;
 
 } // namespace tamberlo

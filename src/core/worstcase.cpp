@@ -46,37 +46,57 @@ template <typename Function> double peakValue(Function &&value, double low, doub
 
 } // namespace
 
+ChipModel stallCorner(const ToleranceBox &box) noexcept
+{
+    return chipModel(box.family, box.dischargeCurrentMinA, box.swingMaxV);
+}
+
+double cornerStallMarginPercent(const ToleranceBox &box) noexcept
+{
+    const double stallOhm = stallResistanceOhm(stallCorner(box));
+    return 100.0 * (box.rtOhm * (1.0 - box.rtTolerance) - stallOhm) / stallOhm;
+}
+
 WorstCase worstCase(const ToleranceBox &box) noexcept
 {
     const double rtLow = box.rtOhm * (1.0 - box.rtTolerance);
     const double rtHigh = box.rtOhm * (1.0 + box.rtTolerance);
     const double ctLow = box.ctFarad * (1.0 - box.ctTolerance);
     const double ctHigh = box.ctFarad * (1.0 + box.ctTolerance);
-    const double kLow = box.dischargeCurrentMinA;
-    const double kHigh = box.dischargeCurrentMaxA;
+    const auto chip = [&box](double currentA, double swingV) {
+        return chipModel(box.family, currentA, swingV);
+    };
+    const ChipModel slowest = chip(box.dischargeCurrentMinA, box.swingMaxV);
+    const ChipModel fastest = chip(box.dischargeCurrentMaxA, box.swingMinV);
 
     WorstCase result {};
-    // k·RT is lowest there: if any point stalls, this one does.
-    if (!(rtLow > stallResistanceOhm(kLow))) {
+    // k·RT is lowest and VREF − VL highest there: if any point stalls, this one does.
+    if (!(rtLow > stallResistanceOhm(slowest))) {
         result.stalledRtOhm = rtLow;
-        result.stalledCurrentA = kLow;
+        result.stalledCurrentA = box.dischargeCurrentMinA;
+        result.stalledSwingV = box.swingMaxV;
         return result;
     }
-    const auto at = [&box](double rtOhm, double ctFarad, double currentA) {
-        return operatingPoint(rtOhm, ctFarad, box.family, currentA);
+    const auto duty = [](double rtOhm, const ChipModel &at) {
+        return dutyPercentOf(rtOhm, at);
+    };
+    const auto frequency = [](double rtOhm, double ctFarad, const ChipModel &at) {
+        return operatingPoint(rtOhm, ctFarad, at).frequencyHz;
     };
     result.oscillates = true;
-    const double dutyAtLowest = at(rtLow, box.ctFarad, kLow).dutyPercent;
-    const double dutyAtHighest = at(rtHigh, box.ctFarad, kHigh).dutyPercent;
+    const double dutyLowest = std::min(duty(rtLow, chip(box.dischargeCurrentMinA, box.swingMinV)),
+        duty(rtLow, chip(box.dischargeCurrentMinA, box.swingMaxV)));
+    const double dutyHighest = std::max(duty(rtHigh, chip(box.dischargeCurrentMaxA, box.swingMinV)),
+        duty(rtHigh, chip(box.dischargeCurrentMaxA, box.swingMaxV)));
     result.frequencyHzMin
-        = std::min(at(rtLow, ctHigh, kLow).frequencyHz, at(rtHigh, ctHigh, kLow).frequencyHz);
-    result.frequencyHzMax = peakValue(
-        [&](double rtOhm) { return at(rtOhm, ctLow, kHigh).frequencyHz; }, rtLow, rtHigh);
+        = std::min(frequency(rtLow, ctHigh, slowest), frequency(rtHigh, ctHigh, slowest));
+    result.frequencyHzMax
+        = peakValue([&](double rtOhm) { return frequency(rtOhm, ctLow, fastest); }, rtLow, rtHigh);
     // In a box narrower than the model's rounding (a tolerance of a few 1e-15, say) the
     // extremes, evaluated at different points, can come out a few ulps the wrong way round.
     // Both still bound the box: keep the range ordered.
-    result.dutyPercentMin = std::min(dutyAtLowest, dutyAtHighest);
-    result.dutyPercentMax = std::max(dutyAtLowest, dutyAtHighest);
+    result.dutyPercentMin = std::min(dutyLowest, dutyHighest);
+    result.dutyPercentMax = std::max(dutyLowest, dutyHighest);
     if (result.frequencyHzMin > result.frequencyHzMax)
         std::swap(result.frequencyHzMin, result.frequencyHzMax);
     return result;

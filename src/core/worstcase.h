@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/chip.h"
 #include "core/family.h"
 
 namespace tamberlo {
 
 // Built parts and how far each may stray: RT and CT anywhere within their tolerance
 // (fractions: 0.05 for ±5 %), the chip's discharge current anywhere from its lowest to its
-// highest value. All positive and finite, tolerances below 1.
+// highest value, and its thresholds' swing VH − VL about kThresholdCentreV anywhere from its
+// lowest to its highest (both thresholds move by half the swing's change), the reference at
+// kChipReferenceV. All positive and finite, tolerances below 1, swings below kMaxSwingV.
 struct ToleranceBox {
     Family family;
     double rtOhm;
@@ -16,24 +19,42 @@ struct ToleranceBox {
     double ctTolerance;
     double dischargeCurrentMinA;
     double dischargeCurrentMaxA;
+    double swingMinV = kChipSwingV;
+    double swingMaxV = kChipSwingV;
 };
 
 // The lowest and highest frequency and duty cycle over every point of the box, or the point
-// that stops the oscillator. The duty cycle rises with k·RT, and the frequency falls with CT
-// and rises with k; so both duty extremes and the lowest frequency lie at corners. At fixed
-// CT and k the frequency peaks where k·RT is about 6.13 V, so the highest frequency lies at
-// the smallest CT and the highest current, at the RT within the band nearest that peak.
+// that stops the oscillator. With the swing s about the centre, c = VREF − 2 V and x = k·RT,
+// a cycle lasts RT·CT·(2·atanh(s/(2c)) + 2·atanh(s/(2(x − c)))): both terms rise with s, and
+// the second falls with x. So the frequency falls with CT and with s and rises with k; and
+// at fixed CT, k and s it rises to one peak in RT and falls again. The lowest frequency lies
+// at the largest CT and swing, the lowest current, and one end of RT's band; the highest at
+// the smallest CT and swing, the highest current, and the RT nearest the peak.
+// The duty cycle depends on x and s alone: the discharge over the charge lasts
+// atanh(s/(2(x − c)))/atanh(s/(2c)), which falls with x, and in s rises where x < 2c and
+// falls where x > 2c (t·atanh'(t)/atanh(t) rises with t, so the ratio of two atanh of
+// proportional arguments moves with s the way the ratio of those arguments' scales says).
+// So the duty's extremes lie at the lowest or highest x and at one end of the swing's span.
 struct WorstCase {
     bool oscillates; // at every point of the box
     double frequencyHzMin;
     double frequencyHzMax;
     double dutyPercentMin;
     double dutyPercentMax;
-    // Where it does not: the lowest RT at the lowest current, the first corner to stall.
+    // Where it does not: the lowest RT at the lowest current and the widest swing, the first
+    // corner to stall.
     double stalledRtOhm;
     double stalledCurrentA;
+    double stalledSwingV = kChipSwingV;
 };
 WorstCase worstCase(const ToleranceBox &box) noexcept;
+
+// The chip at the corner that stalls first: the lowest current and the widest swing.
+ChipModel stallCorner(const ToleranceBox &box) noexcept;
+
+// How far the lowest RT of the box lies above the stall resistance of the box's first corner
+// to stall (stallCorner()), in percent of that resistance: at or below 0 a corner stalls.
+double cornerStallMarginPercent(const ToleranceBox &box) noexcept;
 
 // How far RT lies above the stall resistance 3.8 V / k, in percent of that resistance.
 double stallMarginPercent(double rtOhm, double dischargeCurrentA) noexcept;

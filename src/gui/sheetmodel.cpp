@@ -220,9 +220,9 @@ void SheetModel::showResult()
     m_figures.push_back({ parts ? tr("Duty cycle") : tr("Maximum duty cycle"),
         quantityText(r.dutyPercent, Unit::Percent) });
     m_figures.push_back({ tr("Stall margin"),
-        tr("%1 above %2")
+        tr("%1 above %2 at the worst corner")
             .arg(quantityText(r.stallMarginPercent, Unit::Percent),
-                quantityText(r.stallOhm, Unit::Ohm)) });
+                quantityText(r.cornerStallOhm, Unit::Ohm)) });
     m_figures.push_back({ tr("Discharge current"),
         m_request.dischargeCurrentRange ? rangeText(m_request.dischargeCurrentRange->lowA,
             m_request.dischargeCurrentRange->highA, Unit::Ampere)

@@ -168,25 +168,22 @@ std::string words(const Verdict &v, const Voice &voice)
         if (!std::isnan(v.tolerancePercent))
             corner += " less " + conciseText(v.tolerancePercent, Unit::Percent) + ", "
                 + ohms(v.stalledRtOhm) + ",";
-        return voice.either("no oscillation at a corner of the tolerances: ",
-                   "At a corner of the tolerances the oscillator stops: ")
-            + corner + " with " + conciseText(v.currentA, Unit::Ampere)
-            + " discharge current is at or below " + ohms(v.stallOhm) + " ("
-            + voltsText(kRtVoltageHigh) + " over the current), so the " + family(v)
-            + " cannot discharge CT";
+        return voice.either("", "it ")
+            + "stalls at a corner of the worst case, so no worst-case figures: " + corner
+            + " with " + conciseText(v.currentA, Unit::Ampere)
+            + " discharge current and a threshold swing of " + voltsText(v.swingV)
+            + " is at or below that chip's stall resistance " + ohms(v.stallOhm) + ", where the "
+            + family(v) + " cannot discharge CT";
     }
     case Finding::RoundedRtStalls:
         return "RT rounded to four digits, " + ohms(v.roundedRtOhm)
             + ", would not oscillate: the design's RT lies only " + ohms(v.rtOhm - v.stallOhm)
             + " above the stall resistance, " + ohms(v.stallOhm);
     case Finding::NearStall:
-        if (!std::isnan(v.requiredMarginPercent))
-            return marginText(v, voice)
-                + ": its tolerance and the discharge current's spread need more than "
-                + formatEngineering(v.requiredMarginPercent, Unit::Percent);
-        return marginText(v, voice)
-            + ": a resistor's tolerance or a chip's lower discharge current can stop the "
-              "oscillator";
+        return voice.rt(v) + " at its low tolerance lies only "
+            + formatEngineering(v.marginPercent, Unit::Percent)
+            + " above the stall resistance of the worst corner, " + voice.stall(v)
+            + ": a part or chip just outside its spread can stop the oscillator";
     case Finding::WorstCaseAboveMaximumFrequency:
         return "at worst the frequency reaches " + formatEngineering(v.frequencyHz, Unit::Hertz)
             + ", above " + conciseText(v.limit, Unit::Hertz) + mostFor(v, voice);
@@ -228,6 +225,19 @@ std::string words(const Verdict &v, const Voice &voice)
                     kMinFigureDigits))
             + ", above the " + voice.either("", "Dmax of ") + conciseText(v.limit, Unit::Percent)
             + " asked for";
+    case Finding::OscillatorDelays:
+        return "the oscillator runs at " + formatEngineering(v.frequencyHz, Unit::Hertz)
+            + ", above " + conciseText(v.limit, Unit::Hertz)
+            + ": the model leaves out the comparator's and the discharge's delays, which lower "
+              "the frequency by several percent there"
+            + voice.either("; measure the board and calibrate with --measured-freq",
+                ". Measure the board and calibrate");
+    case Finding::SpreadAt25CelsiusOnly:
+        return voice.either("--temperature: the datasheets give the chip's spread at "
+                + shortestDecimal(v.limit)
+                + " °C only; the worst case takes that spread at every temperature asked for",
+            "The datasheets give the chip's spread at " + shortestDecimal(v.limit)
+                + " °C only: the worst case takes it at every temperature");
     }
     return {};
 }

@@ -210,9 +210,10 @@ void tst_CalcCli::exitStatus_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("errStart");
-    // Parts inside their recommended ranges, 7.063 kOhm and 2.461 nF: no warning.
-    QTest::newRow("a design: 0") << QStringList { "--freq", "100k", "--duty", "95" } << 0
-                                 << QByteArray();
+    // Parts inside their recommended ranges, 7.063 kOhm and 2.461 nF, and the E24 pair
+    // 5.1 kOhm and 3.3 nF, whose worst case stays below 95 %: no warning.
+    QTest::newRow("a design: 0") << QStringList { "--freq", "100k", "--duty", "95", "--series",
+        "E24" } << 0 << QByteArray();
     QTest::newRow("parts that stall: 1")
         << QStringList { "--rt", "100", "--ct", "1n" } << 1
         << QByteArray("tamberlo-calc: no oscillation: RT 100.0 \xCE\xA9 is at or below");
@@ -270,7 +271,7 @@ void tst_CalcCli::unwritableOutput_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("warns"); // where stdout can be written
     QTest::newRow("a design without warnings")
-        << QStringList { "--freq", "100k", "--duty", "95" } << false;
+        << QStringList { "--freq", "100k", "--duty", "95", "--series", "E24" } << false;
     // RT 0.47 % above the stall: warnings where the run succeeds.
     QTest::newRow("parts with warnings") << QStringList { "--rt", "460", "--ct", "1n" } << true;
 }
@@ -294,7 +295,8 @@ void tst_CalcCli::closedOutput()
 {
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("exec 1>&-; exec \"$0\" --freq 100k --duty 95"),
+        { QStringLiteral("-c"),
+            QStringLiteral("exec 1>&-; exec \"$0\" --freq 100k --duty 95 --series E24"),
             QStringLiteral(TAMBERLO_CALC) });
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
@@ -330,7 +332,7 @@ void tst_CalcCli::filesAtHostilePaths_data()
     QTest::addColumn<QString>("reason"); // why the file is refused; empty where written
 
     // Parts inside every recommended range (7.063 kOhm, 2.461 nF): nothing to warn of.
-    const QStringList plain { "--freq", "100k", "--duty", "95" };
+    const QStringList plain { "--freq", "100k", "--duty", "95", "--series", "E24" };
     // RT 0.47 % above the stall: a warning on stderr where the run succeeds.
     const QStringList warned { "--rt", "460", "--ct", "1n" };
     for (const QString &option : { QStringLiteral("--plot"), QStringLiteral("--spice") }) {
@@ -462,7 +464,8 @@ void tst_CalcCli::filesAtHostilePaths()
     }
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith("chip "), run.out.constData());
-    QCOMPARE(run.err.isEmpty(), arguments == QStringList({ "--freq", "100k", "--duty", "95" }));
+    QCOMPARE(run.err.isEmpty(),
+        arguments == QStringList({ "--freq", "100k", "--duty", "95", "--series", "E24" }));
     if (place == Place::NullDevice)
         return;
     const QByteArray content = place == Place::FifoWithReader ? fifoRead : contentOf(target);
@@ -500,9 +503,9 @@ void tst_CalcCli::netlistOfTheParts_data()
         << QStringList { "--freq", "100k", "--duty", "50", "--series", "E24", "--top", "3" }
         << int(tamberlo::Family::UC3842) << 680.0 << 13e-9 << 8.3e-3
         << QByteArray("RT ref ct 680\nCT ct 0 13n IC=1.2\n");
-    QTest::newRow("parts given on a 3845, its 10 mA")
+    QTest::newRow("parts given on a 3845, the chip's 8.3 mA")
         << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2" }
-        << int(tamberlo::Family::UC3844) << 4700.0 << 2.2e-9 << 10e-3
+        << int(tamberlo::Family::UC3844) << 4700.0 << 2.2e-9 << 8.3e-3
         << QByteArray("RT ref ct 4.7k\nCT ct 0 2.2n IC=1.2\n");
     QTest::newRow("parts given with a discharge current of their own")
         << QStringList { "--rt", "10k", "--ct", "3n3", "--discharge-current", "9m" }

@@ -194,11 +194,21 @@ void tst_CliOutput::referenceDesigns()
     QCOMPARE(int(run.err.count(" lies below the recommended ")
                  + run.err.count(" lies above the recommended ")),
         outside);
+    // Besides them: the worst case's duty cycle above Dmax (the exact parts lie on it) and
+    // frequency above the family's, and the oscillator's delays above 250 kHz.
     const int warnings = int(run.err.count('\n'));
-    QCOMPARE(warnings, outside + int(run.err.count("warning: a 3844/45 makes ")));
+    QCOMPARE(warnings,
+        outside + int(run.err.count("warning: a 3844/45 makes "))
+            + int(run.err.count("warning: at worst the "))
+            + int(run.err.count("warning: the oscillator runs at ")));
+    QCOMPARE(int(run.err.count("warning: at worst the duty cycle reaches ")), 1);
     QCOMPARE(rowValue(run.out, QStringLiteral("chip")), QString::fromLatin1(d.chipName));
     QCOMPARE(rowValue(run.out, QStringLiteral("RT")), QString::fromUtf8(d.cliRt));
-    QCOMPARE(rowValue(run.out, QStringLiteral("CT")), QString::fromUtf8(d.cliCt));
+    // On 3844/45 at 50 kHz and 25 % the command line prints CT to five digits: 12.66 nF gives
+    // 49.98 kHz, which prints apart from 50.00 kHz (the sheet's figure keeps four).
+    const bool fiveDigits = d.chipIndex == 1 && d.frequencyKHz == 50 && d.dutyPercent == 25;
+    QCOMPARE(rowValue(run.out, QStringLiteral("CT")),
+        fiveDigits ? QStringLiteral("12.655 nF") : QString::fromUtf8(d.cliCt));
 
     const QJsonObject json = calcJson(design(d.chipName, d.frequencyKHz, d.dutyPercent));
     QCOMPARE(json.value(QStringLiteral("chip")).toString(), QString::fromLatin1(d.chipName));
@@ -206,8 +216,11 @@ void tst_CliOutput::referenceDesigns()
     QCOMPARE(json.value(QStringLiteral("duty_percent")).toDouble(), d.dutyPercent);
     const double rt = json.value(QStringLiteral("rt_ohm")).toDouble();
     const double ct = json.value(QStringLiteral("ct_farad")).toDouble();
-    QVERIFY2(close(rt, d.rtKiloOhm * 1e3, 1e-9), qPrintable(shortest(rt)));
-    QVERIFY2(close(ct, d.ctNanoFarad * 1e-9, 1e-9), qPrintable(shortest(ct)));
+    // The window's figures are at 10 mA for 3844/45: the command line's 8.3 mA gives RT
+    // times 10/8.3 and CT times 8.3/10.
+    const double scale = d.chipIndex == 1 ? 10.0 / 8.3 : 1.0;
+    QVERIFY2(close(rt, d.rtKiloOhm * 1e3 * scale, 1e-9), qPrintable(shortest(rt)));
+    QVERIFY2(close(ct, d.ctNanoFarad * 1e-9 / scale, 1e-9), qPrintable(shortest(ct)));
     QCOMPARE(json.value(QStringLiteral("warnings")).toArray().size(), warnings);
 }
 
@@ -218,7 +231,8 @@ void tst_CliOutput::workedExampleJsonIsTheModelsDoubles()
     const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
         QStringLiteral("--duty"), QStringLiteral("50"), QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
-    // k·RT is 6.0 V here: RT lies 6.0 / 3.8 - 1 above the stall resistance.
+    // k·RT is 6.0 V here: RT less 1 % lies 0.99 · (6.0 V / 8.3 mA) / (3.905 V / 7.8 mA) - 1
+    // above the stall resistance of the worst corner.
     QByteArray out = run.out;
     const QByteArray marginKey = ",\"stall_margin_percent\":";
     const auto margin = out.indexOf(marginKey);
@@ -226,7 +240,7 @@ void tst_CliOutput::workedExampleJsonIsTheModelsDoubles()
     const auto marginEnd = out.indexOf(',', margin + 1);
     QVERIFY(
         close(out.mid(margin + marginKey.size(), marginEnd - margin - marginKey.size()).toDouble(),
-            100.0 * (6.0 / 3.8 - 1.0), 1e-13));
+            100.0 * (0.99 * (6.0 / 8.3e-3) / (3.905 / 7.8e-3) - 1.0), 1e-13));
     out.remove(margin, marginEnd - margin);
     // The times, 5 µs each, are rounded sums of logarithms: checked to a relative 1e-12, then
     // taken out.
@@ -240,13 +254,24 @@ void tst_CliOutput::workedExampleJsonIsTheModelsDoubles()
             key.constData());
         out.remove(start, end + 1 - start);
     }
+    // The worst case: its highest duty cycle at RT 1 % up, 8.8 mA and the 1.81 V swing,
+    // 53.4968 % worked out apart; then taken out.
+    const QJsonObject worst
+        = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("worst_case")).toObject();
+    QVERIFY(close(worst.value(QStringLiteral("duty_percent_max")).toDouble(), 53.49679, 1e-6));
+    const auto worstStart = out.indexOf(",\"worst_case\":");
+    QVERIFY(worstStart > 0);
+    out.truncate(worstStart);
+    out += "}\n";
     QCOMPARE(out,
         QByteArray("{\"chip\":\"3842/43\",\"ct_farad\":1.2655285544553756e-08,\"duty_percent\":50,"
                    "\"frequency_hz\":100000,\"oscillator_hz\":100000,"
                    "\"rt_ohm\":722.8915662650602,\"schema\":2,\"warnings\":[{\"code\":"
                    "\"rt-below-recommended\",\"text\":\"RT 722.9 \xCE\xA9 lies below the "
                    "recommended 5 k\xCE\xA9: below it the frequency drifts with temperature, "
-                   "part tolerances and process\"}]}\n"));
+                   "part tolerances and process\"},{\"code\":\"worst-case-above-max-duty\","
+                   "\"text\":\"at worst the duty cycle reaches 53.50 %, above the 50 % asked "
+                   "for\"}]}\n"));
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(json.value(QStringLiteral("rt_ohm")).toDouble(), 722.8915662650602);
     QCOMPARE(json.value(QStringLiteral("ct_farad")).toDouble(), 1.2655285544553756e-08);
@@ -274,21 +299,32 @@ void tst_CliOutput::table()
                           "tolerances and process\n"
                           "tamberlo-calc: warning: E24 RT 680.0 \u03A9 lies below the recommended "
                           "5 k\u03A9: below it the frequency drifts with temperature, part "
-                          "tolerances and process\n"));
+                          "tolerances and process\n"
+                          // 686.8 ohm at 8.8 mA, k·RT above 6 V: the widest swing.
+                          "tamberlo-calc: warning: at worst the duty cycle reaches 50.39 %, above "
+                          "the 50 % asked for\n"));
     QCOMPARE(QString::fromUtf8(run.out),
-        QString::fromUtf8("chip            3842/43\n"
-                          "frequency       100.0 kHz\n"
-                          "duty cycle      50.00 %\n"
-                          "RT              722.9 \u03A9\n"
-                          "CT              12.66 nF\n"
-                          "stall margin    57.89 % above 457.8 \u03A9\n"
-                          "charge time     5.000 \u00B5s\n"
-                          "discharge time  5.000 \u00B5s\n"
-                          "output off time 5.000 \u00B5s\n"
-                          "E24 pairs       RT        CT        frequency  error     duty     "
-                          "error     stall margin\n"
-                          "  1             680.0 \u03A9   13.00 nF  96.58 kHz  -3.42 %   46.66 %  "
-                          "-6.67 %   48.53 %\n"));
+        QString::fromUtf8(
+            "chip            3842/43\n"
+            "frequency       100.0 kHz\n"
+            "duty cycle      50.00 %\n"
+            "RT              722.9 \u03A9\n"
+            "CT              12.66 nF\n"
+            // 0.99 · 722.9 ohm against 3.905 V / 7.8 mA.
+            "stall margin    42.95 % above 500.6 \u03A9 at the worst corner\n"
+            "charge time     5.000 \u00B5s\n"
+            "discharge time  5.000 \u00B5s\n"
+            "output off time 5.000 \u00B5s\n"
+            "E24 pairs       RT        CT        frequency  error     duty     "
+            "error     stall margin\n"
+            "  1             680.0 \u03A9   13.00 nF  96.58 kHz  -3.42 %   46.66 %  "
+            "-6.67 %   34.47 %\n"
+            // Worked out apart: the lowest at 7.8 mA, the 1.81 V swing and CT 5 %
+            // up; the highest at 8.8 mA, 1.5 V, CT 5 % down, across RT's band.
+            "worst case      RT 680.0 \u03A9 \u00B11 %, CT 13.00 nF \u00B15 %, 7.8 mA "
+            "to 8.8 mA, swing 1.5 V to 1.81 V, 25 \u00B0C\n"
+            "  frequency     73.78 kHz to 116.3 kHz\n"
+            "  duty cycle    42.22 % to 50.39 %\n"));
 }
 
 // The 3844/45's oscillator runs at twice its output frequency; the 3842/43's at it.
@@ -297,8 +333,9 @@ void tst_CliOutput::oscillatorFrequency_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<double>("factor");
     QTest::addColumn<QString>("row"); // "" where the table has none
+    // 81.82 kHz at the output with 8.3 mA.
     QTest::newRow("3845 parts") << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2" }
-                                << 2.0 << "165.9 kHz";
+                                << 2.0 << "163.6 kHz";
     QTest::newRow("3844 design") << QStringList { "--chip", "3844/45", "--freq", "100k", "--duty",
         "45" } << 2.0 << "200.0 kHz";
     QTest::newRow("3842 design") << QStringList { "--freq", "100k", "--duty", "45" } << 1.0 << "";
@@ -426,8 +463,8 @@ void tst_CliOutput::jsonKeysOfPairsAndWorstCase()
         QCOMPARE(keysOf(pair.toObject()), pairKeys);
     const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
     QCOMPARE(keysOf(worst),
-        QStringList({ "ct_farad", "duty_percent_max", "duty_percent_min", "frequency_hz_max",
-            "frequency_hz_min", "rt_ohm" }));
+        QStringList({ "covers", "ct_farad", "duty_percent_max", "duty_percent_min",
+            "frequency_hz_max", "frequency_hz_min", "rt_ohm" }));
     // Taken for the parts to buy.
     const QJsonObject standard = json.value(QStringLiteral("standard")).toObject();
     QCOMPARE(worst.value(QStringLiteral("rt_ohm")), standard.value(QStringLiteral("rt_ohm")));
@@ -446,7 +483,8 @@ void tst_CliOutput::tableListsRankedPairs()
         QStringLiteral("--rt-tolerance"), QStringLiteral("1") });
     QCOMPARE(run.exitCode, 0);
     // Only that RT 3.537 kOhm and the E12 pair's 3.3 kOhm lie below 5 kOhm.
-    QCOMPARE(run.err.count("tamberlo-calc: warning: "), 2);
+    // And the worst case's duty cycle above Dmax.
+    QCOMPARE(run.err.count("tamberlo-calc: warning: "), 3);
     QCOMPARE(run.err.count(" lies below the recommended 5 k"), 2);
     const QString header = rowValue(run.out, QStringLiteral("E12 pairs"));
     QCOMPARE(header.simplified(), QStringLiteral("RT CT frequency error duty error stall margin"));
@@ -472,9 +510,10 @@ void tst_CliOutput::worstCaseOfBuiltParts_data()
     QTest::addColumn<double>("lowA");
     QTest::addColumn<double>("highA");
     // k·RT = 6.0 V; the frequency peaks near 6.13 V, inside the band.
+    // CT 5 % and 7.8 to 8.8 mA unless given; the swing 1.50 to 1.81 V always.
     QTest::newRow("exact parts of 100 kHz 50 %, RT 5 %: peak inside")
         << QStringList { "--freq", "100k", "--duty", "50", "--rt-tolerance", "5" } << false << 0.05
-        << 0.0 << 8.3e-3 << 8.3e-3;
+        << 0.05 << 7.8e-3 << 8.8e-3;
     QTest::newRow("E24 pair of 100 kHz 50 %, 1 %, 5 %, 7.8 to 8.8 mA")
         << QStringList { "--freq", "100k", "--duty", "50", "--series", "E24", "--rt-tolerance", "1",
                "--ct-tolerance", "5", "--discharge-current", "7.8m:8.8m" }
@@ -510,11 +549,15 @@ void tst_CliOutput::worstCaseOfBuiltParts()
         const double r = rt * (1.0 - rtTolerance + 2.0 * rtTolerance * i / n);
         for (double c : { ct * (1.0 - ctTolerance), ct, ct * (1.0 + ctTolerance) }) {
             for (double k : { lowA, 0.5 * (lowA + highA), highA }) {
-                const oracle::Point p = pointOf(r, c, uc3844, k);
-                fMin = std::min(fMin, p.frequencyHz);
-                fMax = std::max(fMax, p.frequencyHz);
-                dMin = std::min(dMin, p.dutyPercent);
-                dMax = std::max(dMax, p.dutyPercent);
+                // The swing at the ends of its span, where the extremes lie (docs/model.md).
+                for (double swing : { oracle::kChipSwingMin, oracle::kChipSwingMax }) {
+                    const oracle::Point p
+                        = oracle::operatingPointOn(r, c, uc3844, oracle::chipWithSwing(swing, k));
+                    fMin = std::min(fMin, p.frequencyHz);
+                    fMax = std::max(fMax, p.frequencyHz);
+                    dMin = std::min(dMin, p.dutyPercent);
+                    dMax = std::max(dMax, p.dutyPercent);
+                }
             }
         }
     }
@@ -532,10 +575,17 @@ void tst_CliOutput::singleCurrentReplacesNominal()
         = calcJson({ QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
             QStringLiteral("50"), QStringLiteral("--discharge-current"), QStringLiteral("10m") });
     QVERIFY(close(forward.value(QStringLiteral("rt_ohm")).toDouble(), 600.0, 1e-13));
-    // 600 ohm against 3.8 V / 10 mA = 380 ohm.
+    // 600 ohm less 1 % against the widest swing's 3.905 V / 10 mA = 390.5 ohm.
     QVERIFY(close(forward.value(QStringLiteral("stall_margin_percent")).toDouble(),
-        100.0 * 600 / 380 - 100, 1e-12));
-    QVERIFY(!forward.contains(QStringLiteral("worst_case")));
+        100.0 * 0.99 * 600 / 390.5 - 100, 1e-12));
+    // One current leaves its spread out of the worst case: at RT's, CT's and the swing's.
+    QCOMPARE(forward.value(QStringLiteral("worst_case"))
+                 .toObject()
+                 .value(QStringLiteral("covers"))
+                 .toObject()
+                 .value(QStringLiteral("discharge_current_a_min"))
+                 .toDouble(),
+        10e-3);
 
     const QJsonObject inverse = calcJson({ QStringLiteral("--rt"), QStringLiteral("10k"),
         QStringLiteral("--ct"), QStringLiteral("3.3n"), QStringLiteral("--discharge-current"),
@@ -570,9 +620,9 @@ void tst_CliOutput::figuresWithTheDigitsTheyNeed_data()
         << QString::fromUtf8("461.4 \u03A9") << "1.0125 nF"
         << "12.00 %" << 4 << 5 << 4;
     // Four digits, 380.0 ohm, would stall on 3844/45 at 10 mA.
-    QTest::newRow("3844 20 kHz 3 %: RT above the stall at 380 ohm")
+    QTest::newRow("3844 20 kHz 3 %: RT above the stall at 457.8 ohm")
         << QStringList { "--chip", "3844", "--freq", "20k", "--duty", "3" } << true
-        << QString::fromUtf8("380.0306 \u03A9") << "7.222 nF"
+        << QString::fromUtf8("457.8682 \u03A9") << "5.994 nF"
         << "3.000 %" << 7 << 4 << 4;
     // 99.999647 %: four digits would print 100.0 %, which --duty refuses.
     QTest::newRow("3842 parts 100 MOhm and 1 F: the duty cycle below 100 %")
@@ -601,7 +651,7 @@ void tst_CliOutput::figuresWithTheDigitsTheyNeed()
     QCOMPARE(rowValue(run.out, QStringLiteral("CT")), ct);
     QCOMPARE(rowValue(run.out, QStringLiteral("duty cycle")), duty);
 
-    const double currentA = uc3844 ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
+    const double currentA = uc3844 ? oracle::kChipCurrent : oracle::kNominalCurrent3842;
     const double maxDuty = uc3844 ? 50.0 : 100.0;
     const Figure printedRt = figureOf(rt, QString::fromUtf8("\u03A9"));
     const Figure printedCt = figureOf(ct, QStringLiteral("F"));
@@ -644,7 +694,7 @@ void tst_CliOutput::printedFiguresReadBack_data()
     QTest::addColumn<bool>("uc3844");
     QTest::addColumn<double>("currentA");
     const double k42 = oracle::kNominalCurrent3842;
-    const double k44 = oracle::kNominalCurrent3844;
+    const double k44 = oracle::kChipCurrent;
     const QStringList uc3842 { "--chip", "3842" };
     const QStringList uc3844 { "--chip", "3844" };
     const auto row = [](const char *name, const QStringList &settings, const char *frequency,
@@ -706,7 +756,9 @@ void tst_CliOutput::printedFiguresReadBack()
 // Each ranked pair's parts as printed give its printed frequency and duty cycle.
 void tst_CliOutput::printedPairsReadBack()
 {
-    for (const char *duty : { "50", "12", "96.5" }) {
+    // 30 % rather than lower: below about 25 % every E192 RT within 1 % of the stall resistance
+    // stalls at the worst corner, and no pair is offered.
+    for (const char *duty : { "50", "30", "96.5" }) {
         const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("52.5k"),
             QStringLiteral("--duty"), QLatin1String(duty), QStringLiteral("--series"),
             QStringLiteral("E192"), QStringLiteral("--top"), QStringLiteral("10") });
@@ -743,7 +795,7 @@ void tst_CliOutput::cycleTimes_data()
     QTest::addColumn<QString>("discharge");
     QTest::addColumn<QString>("off");
     const double k42 = oracle::kNominalCurrent3842;
-    const double k44 = oracle::kNominalCurrent3844;
+    const double k44 = oracle::kChipCurrent;
     const QString us = QString::fromUtf8(" \u00B5s");
     QTest::newRow("3842 100 kHz 50 %: 5 µs each")
         << QStringList { "--freq", "100k", "--duty", "50" } << false << k42 << "5.000" + us
@@ -904,43 +956,27 @@ void tst_CliOutput::calibration_data()
     QTest::addColumn<double>("frequencyHz");
     QTest::addColumn<double>("dutyPercent"); // 0 where not measured
     QTest::addColumn<QString>("measured");
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<QString>("ct"); // the effective CT, "" where the duty is not measured
-    QTest::addColumn<QString>("redesign");
     QTest::newRow("3842 722.9 ohm 12.66 nF at 80 kHz")
         << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "80k" } << false
-        << 80e3 << 0.0 << "80.00 kHz"
-        << "7.001 mA"
-        << ""
-        << "tamberlo-calc --chip 3842 --freq 99.96k --duty 50 --discharge-current 7.001m";
-    QTest::newRow("the same at 45 % as well")
-        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "80k",
-               "--measured-duty", "45" }
-        << false << 80e3 << 45.0 << "80.00 kHz, 45.00 %"
-        << "7.586 mA"
-        << "14.24 nF"
-        << "tamberlo-calc --chip 3842 --freq 99.96k --duty 50 --discharge-current 7.586m";
-    QTest::newRow("3842 10k 3.3n slower, at 50 kHz")
-        << QStringList { "--rt", "10k", "--ct", "3.3n", "--measured-freq", "50k" } << false << 50e3
-        << 0.0 << "50.00 kHz"
-        << "2.989 mA"
-        << ""
-        << "tamberlo-calc --chip 3842 --freq 53.49k --duty 96.47 --discharge-current 2.989m";
+        << 80e3 << 0.0 << "80.00 kHz";
+    QTest::newRow("the same at 45 % as well") << QStringList { "--rt", "722.9", "--ct", "12.66n",
+        "--measured-freq", "80k", "--measured-duty", "45" }
+                                              << false << 80e3 << 45.0 << "80.00 kHz, 45.00 %";
+    QTest::newRow("3842 10k 3.3n at the datasheets' typical 52 kHz")
+        << QStringList { "--rt", "10k", "--ct", "3.3n", "--measured-freq", "52k" } << false << 52e3
+        << 0.0 << "52.00 kHz";
     QTest::newRow("3845 4k7 2n2 at 80 kHz")
         << QStringList { "--chip", "3845", "--rt", "4k7", "--ct", "2n2", "--measured-freq", "80k" }
-        << true << 80e3 << 0.0 << "80.00 kHz"
-        << "6.519 mA"
-        << ""
-        << "tamberlo-calc --chip 3844 --freq 82.96k --duty 46.88 --discharge-current 6.519m";
-    QTest::newRow("3844 4k7 2n2 at 75 kHz and 42 %")
-        << QStringList { "--chip", "3844", "--rt", "4k7", "--ct", "2n2", "--measured-freq", "75k",
-               "--measured-duty", "42" }
-        << true << 75e3 << 42.0 << "75.00 kHz, 42.00 %"
-        << "3.911 mA"
-        << "2.180 nF"
-        << "tamberlo-calc --chip 3844 --freq 82.96k --duty 46.88 --discharge-current 3.911m";
+        << true << 80e3 << 0.0 << "80.00 kHz";
+    QTest::newRow("3844 4k7 2n2 at 75 kHz and 45 %") << QStringList { "--chip", "3844", "--rt",
+        "4k7", "--ct", "2n2", "--measured-freq", "75k", "--measured-duty",
+        "45" } << true << 75e3 << 45.0 << "75.00 kHz, 45.00 %";
 }
 
+// The fitted swing (and, with the duty cycle, the current) run the parts at the measurement
+// on the oracle's own circuit; a frequency alone says that it shows no current; the redesign
+// carries every fitted figure, takes the parts' printed figures as its target, and its parts
+// run at that target on the fitted chip.
 void tst_CliOutput::calibration()
 {
     QFETCH(QStringList, arguments);
@@ -948,78 +984,80 @@ void tst_CliOutput::calibration()
     QFETCH(double, frequencyHz);
     QFETCH(double, dutyPercent);
     QFETCH(QString, measured);
-    QFETCH(QString, current);
-    QFETCH(QString, ct);
-    QFETCH(QString, redesign);
     const Run run = calc(arguments);
     QCOMPARE(run.exitCode, 0);
-    // Warnings (these parts lie below the recommended RT) but no error.
     for (const QByteArray &line : run.err.split('\n'))
         QVERIFY2(line.isEmpty() || line.startsWith("tamberlo-calc: warning: "), line.constData());
     QCOMPARE(rowValue(run.out, QStringLiteral("measured")), measured);
-    QCOMPARE(rowValue(run.out, QStringLiteral("  discharge")), current);
-    QCOMPARE(rowValue(run.out, QStringLiteral("  effective CT")), ct);
-    QCOMPARE(rowValue(run.out, QStringLiteral("redesign")), redesign);
+    QVERIFY(rowValue(run.out, QStringLiteral("  fitted swing"))
+                .contains(QLatin1String(" V (1 % of frequency moves it by ")));
+    if (dutyPercent > 0.0)
+        QVERIFY(rowValue(run.out, QStringLiteral("  fitted discharge"))
+                    .contains(QLatin1String("0.1 point of duty moves it by")));
+    else
+        QVERIFY(rowValue(run.out, QStringLiteral("  discharge"))
+                    .contains(QLatin1String(
+                        "not fitted: a frequency alone cannot show the duty cycle's error")));
 
-    // The JSON's current (and CT) run the parts at the measurement.
     const QJsonObject json = calcJson(arguments);
     const QJsonObject calibration = json.value(QStringLiteral("calibration")).toObject();
     const double rt = json.value(QStringLiteral("rt_ohm")).toDouble();
+    const double ctFarad = json.value(QStringLiteral("ct_farad")).toDouble();
+    const double swingV = calibration.value(QStringLiteral("threshold_swing_v")).toDouble();
     const double currentA = calibration.value(QStringLiteral("discharge_current_a")).toDouble();
-    const double ctFarad = dutyPercent > 0.0
-        ? calibration.value(QStringLiteral("ct_effective_farad")).toDouble()
-        : json.value(QStringLiteral("ct_farad")).toDouble();
-    QCOMPARE(calibration.contains(QStringLiteral("ct_effective_farad")), dutyPercent > 0.0);
+    QCOMPARE(
+        calibration.value(QStringLiteral("discharge_current_fitted")).toBool(), dutyPercent > 0.0);
+    if (dutyPercent == 0.0)
+        QCOMPARE(currentA, oracle::kChipCurrent);
     QCOMPARE(calibration.value(QStringLiteral("measured_frequency_hz")).toDouble(), frequencyHz);
-    QCOMPARE(calibration.value(QStringLiteral("redesign")).toString(), redesign);
-    const oracle::Point p = pointOf(rt, ctFarad, uc3844, currentA);
+    const QString redesign = calibration.value(QStringLiteral("redesign")).toString();
+    QCOMPARE(rowValue(run.out, QStringLiteral("redesign")), redesign);
+    const oracle::Chip fitted = oracle::chipWithSwing(swingV, currentA);
+    const oracle::Point p = oracle::operatingPointOn(rt, ctFarad, uc3844, fitted);
     QVERIFY2(close(p.frequencyHz, frequencyHz, 1e-9), oracle::digits(p.frequencyHz).constData());
     if (dutyPercent > 0.0)
         QVERIFY2(
             close(p.dutyPercent, dutyPercent, 1e-9), oracle::digits(p.dutyPercent).constData());
 
-    // The redesign takes the parts' printed frequency and duty cycle; its parts run at that
-    // frequency and duty cycle with the current found, to the current's four digits.
+    // The redesign's target: the parts on the nominal chip, as printed to five digits.
     const QStringList again = argumentsOf(redesign);
-    QCOMPARE(valueOf(again, QStringLiteral("--freq"), QStringLiteral("Hz")),
-        figureOf(rowValue(run.out, QStringLiteral("frequency")), QStringLiteral("Hz")).value);
-    QCOMPARE(valueOf(again, QStringLiteral("--duty"), QStringLiteral("%")),
-        figureOf(rowValue(run.out, QStringLiteral("duty cycle")), QStringLiteral("%")).value);
-    QCOMPARE(valueOf(again, QStringLiteral("--discharge-current"), QStringLiteral("A")),
-        figureOf(current, QStringLiteral("A")).value);
+    const oracle::Point nominal = pointOf(rt, ctFarad, uc3844, oracle::kChipCurrent);
+    QVERIFY(close(
+        valueOf(again, QStringLiteral("--freq"), QStringLiteral("Hz")), nominal.frequencyHz, 1e-4));
+    QVERIFY(std::abs(
+                valueOf(again, QStringLiteral("--duty"), QStringLiteral("%")) - nominal.dutyPercent)
+        < 1e-3);
+    QVERIFY(close(
+        valueOf(again, QStringLiteral("--threshold-swing"), QStringLiteral("V")), swingV, 1e-4));
+    QCOMPARE(again.contains(QStringLiteral("--discharge-current")), dutyPercent > 0.0);
     const QJsonObject redesigned = calcJson(again);
     QVERIFY(!redesigned.isEmpty());
-    const oracle::Point q = pointOf(redesigned.value(QStringLiteral("rt_ohm")).toDouble(),
-        redesigned.value(QStringLiteral("ct_farad")).toDouble(), uc3844, currentA);
+    const oracle::Point q
+        = oracle::operatingPointOn(redesigned.value(QStringLiteral("rt_ohm")).toDouble(),
+            redesigned.value(QStringLiteral("ct_farad")).toDouble(), uc3844, fitted);
     QVERIFY2(
-        close(q.frequencyHz, redesigned.value(QStringLiteral("frequency_hz")).toDouble(), 1e-3),
-        oracle::digits(q.frequencyHz).constData());
-    QVERIFY2(
-        close(q.dutyPercent, redesigned.value(QStringLiteral("duty_percent")).toDouble(), 1e-3),
-        oracle::digits(q.dutyPercent).constData());
+        close(q.frequencyHz, nominal.frequencyHz, 1e-3), oracle::digits(q.frequencyHz).constData());
+    if (dutyPercent > 0.0)
+        QVERIFY2(std::abs(q.dutyPercent - nominal.dutyPercent) < 0.01,
+            oracle::digits(q.dutyPercent).constData());
 }
 
-// No discharge current runs the parts faster than their charge alone, 1 / (RT·CT·ln(3.8/2.2)),
-// half that for 3844/45: exit 1 and one line that names that frequency.
+// A measured frequency slower than the widest swing below 4 V allows (the lower threshold at
+// 0 V; 2·atanh(4/6) for the charge): exit 1 and one line that names that frequency.
 void tst_CliOutput::noCurrentGivesTheMeasurement_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("722.9 ohm 12.66 nF at 250 kHz, above 199.92 kHz")
-        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "250k" }
+    // 722.9 ohm at 8.3 mA: k·RT 6.0 V; the cycle 4·atanh(2/3) time constants, 33.95 kHz.
+    QTest::newRow("722.9 ohm 12.66 nF at 30 kHz, below 33.95 kHz")
+        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "30k" }
         << QString::fromUtf8(
-               "tamberlo-calc: --measured-freq: no discharge current gives 250.0 kHz: "
-               "RT 722.9 \u03A9 and CT 12.66 nF stay below 199.9 kHz, the frequency "
-               "of their charge alone\n");
-    QTest::newRow("10k 3.3n at 60 kHz, above 55.44 kHz, as JSON")
-        << QStringList { "--rt", "10k", "--ct", "3.3n", "--measured-freq", "60k", "--json" }
-        << QStringLiteral("stay below 55.44 kHz");
-    QTest::newRow("3844 4k7 2n2 at 100 kHz, above 88.48 kHz")
-        << QStringList { "--chip", "3844", "--rt", "4k7", "--ct", "2n2", "--measured-freq", "100k" }
-        << QStringLiteral("stay below 88.48 kHz");
-    QTest::newRow("the measured frequency printed apart from the limit")
-        << QStringList { "--rt", "722.9", "--ct", "12.66n", "--measured-freq", "199.93k" }
-        << QStringLiteral("gives 199.93 kHz: RT");
+               "tamberlo-calc: --measured-freq: no threshold swing gives 30.00 kHz: "
+               "RT 722.9 \u03A9 and CT 12.66 nF run no slower than 33.95 kHz with a swing "
+               "below 4 V\n");
+    QTest::newRow("3844 4k7 2n2 at 10 kHz, below 28.10 kHz, as JSON") << QStringList {
+        "--chip", "3844", "--rt", "4k7", "--ct", "2n2", "--measured-freq", "10k", "--json"
+    } << QStringLiteral("run no slower than 28.10 kHz");
 }
 
 void tst_CliOutput::noCurrentGivesTheMeasurement()
@@ -1038,13 +1076,10 @@ void tst_CliOutput::redesignRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("warning");
-    // 1k and 1n run at 1.175 MHz.
-    QTest::newRow("parts above the family's frequency")
-        << QStringList { "--rt", "1k", "--ct", "1n", "--measured-freq", "100k" }
-        << "no command line redesigns with 3.8 mA: --freq: '1.175M' is out of range: 1 Hz to "
-           "500 kHz for 3842/43";
+    // 99 % at 100 kHz leaves 0.1 µs of discharge against RT·CT = 9.15 µs: k·RT some 270 V.
     QTest::newRow("a current above 100 mA") << QStringList { "--rt", "722.9", "--ct", "12.66n",
-        "--measured-freq", "199.9k" } << "is out of range: 1 mA to 100 mA";
+        "--measured-freq", "100k", "--measured-duty", "99" }
+                                            << "is out of range: 1 mA to 100 mA";
 }
 
 void tst_CliOutput::redesignRefused()
@@ -1053,7 +1088,7 @@ void tst_CliOutput::redesignRefused()
     QFETCH(QString, warning);
     const Run run = calc(arguments);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(!rowValue(run.out, QStringLiteral("  discharge")).isEmpty());
+    QVERIFY(!rowValue(run.out, QStringLiteral("  fitted swing")).isEmpty());
     QVERIFY(rowValue(run.out, QStringLiteral("redesign")).isEmpty());
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(err.contains(QStringLiteral("tamberlo-calc: warning: no command line redesigns"))

@@ -300,7 +300,7 @@ void tst_CliRequest::usageOrRange_data()
         << QStringList { "--rt", "1k", "--ct", "1n", "--measured-freq", "500k", "--measured-duty",
                "99.99999999999999" }
         << "tamberlo-calc: --measured-duty: 99.99999999999999 % leaves no time to discharge CT "
-           "(its range is above 0 and below 100 % for 3842/43)\n";
+           "at the measured frequency (its range is above 0 and below 100 % for 3842/43)\n";
 }
 
 void tst_CliRequest::usageOrRange()

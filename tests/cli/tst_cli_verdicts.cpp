@@ -23,8 +23,9 @@ private slots:
     void cannotOscillate_data();
     void cannotOscillate();
     void forwardAndInverseSayStallAlike();
-    void boxCrossingTheStallExitsOne_data();
-    void boxCrossingTheStallExitsOne();
+    void boxCrossingTheStallWarns_data();
+    void boxCrossingTheStallWarns();
+    void noPairStallsAtACorner();
     void noFeasiblePairExitsOne();
     void stallMarginWarning_data();
     void stallMarginWarning();
@@ -73,18 +74,20 @@ void tst_CliVerdicts::init()
 
 // At 2 % the 3842/43's RT lies 4.5e-10 ohm above the stall resistance: rounded to four
 // digits, 457.8 ohm, it would not oscillate, and the tool says so first; no part can be built
-// that close either, and RT and CT 799.3 pF lie below their recommended ranges.
+// that close either, and RT and CT 799.3 pF lie below their recommended ranges; the 3844/45
+// makes it with a larger RT; and RT less 1 % stalls at the worst corner of the chip's spread.
 void tst_CliVerdicts::nearStallWarns()
 {
     const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
         QStringLiteral("--duty"), QStringLiteral("2"), QStringLiteral("--json") });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err.count('\n'), 4);
+    QCOMPARE(run.err.count('\n'), 6);
     QVERIFY2(
         run.err.startsWith("tamberlo-calc: warning: RT rounded to four digits, 457.8 \xCE\xA9,"),
         run.err.constData());
     const QStringList lines = warningLines(run);
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(lines[5].startsWith(QLatin1String("stalls at a corner of the worst case")));
     QVERIFY(lines[1].contains(QLatin1String("too close to the stall to build")));
     // RT with the digits the table prints it with.
     QVERIFY(lines[2].startsWith(
@@ -104,24 +107,32 @@ void tst_CliVerdicts::beyondFamilyLimitsWarns()
     QCOMPARE(run.exitCode, 0);
     // 1 kOhm and 100 pF lie below the recommended ranges as well.
     QCOMPARE(run.err,
-        QByteArray("tamberlo-calc: warning: the frequency 11.75 MHz is above 500 kHz, the most "
+        QByteArray("tamberlo-calc: warning: the oscillator runs at 11.75 MHz, above 250 kHz: the "
+                   "model leaves out the comparator's and the discharge's delays, which lower "
+                   "the frequency by several percent there; measure the board and calibrate "
+                   "with --measured-freq\n"
+                   "tamberlo-calc: warning: the frequency 11.75 MHz is above 500 kHz, the most "
                    "for 3842/43\n"
                    "tamberlo-calc: warning: RT 1.000 k\xCE\xA9 lies below the recommended "
                    "5 k\xCE\xA9: below it the frequency drifts with temperature, part tolerances "
                    "and process\n"
                    "tamberlo-calc: warning: CT 100.0 pF lies below the recommended 1 nF: below "
-                   "it the frequency drifts with temperature, part tolerances and process\n"));
+                   "it the frequency drifts with temperature, part tolerances and process\n"
+                   // RT 1 % either way, CT 5 % low, 8.8 mA and a 1.5 V swing.
+                   "tamberlo-calc: warning: at worst the frequency reaches 13.72 MHz, above "
+                   "500 kHz, the most for 3842/43\n"));
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     const QJsonArray warnings = json.value(QStringLiteral("warnings")).toArray();
-    QCOMPARE(warnings.size(), 3);
-    QVERIFY(warnings.at(0)
+    QCOMPARE(warnings.size(), 5);
+    QVERIFY(warnings.at(1)
                 .toObject()
                 .value(QStringLiteral("text"))
                 .toString()
                 .contains(QLatin1String("above 500 kHz")));
     QCOMPARE(jsonCodes(run),
-        QStringList({ QStringLiteral("above-max-frequency"), QStringLiteral("rt-below-recommended"),
-            QStringLiteral("ct-below-recommended") }));
+        QStringList({ QStringLiteral("oscillator-delays"), QStringLiteral("above-max-frequency"),
+            QStringLiteral("rt-below-recommended"), QStringLiteral("ct-below-recommended"),
+            QStringLiteral("worst-case-above-max-frequency") }));
     QVERIFY(json.value(QStringLiteral("frequency_hz")).toDouble() > 11.7e6);
 }
 
@@ -134,8 +145,9 @@ void tst_CliVerdicts::cannotOscillate_data()
         << QStringList { "--freq", "100k", "--duty", "1" } << "457.8 \u03A9";
     QTest::newRow("3842 design at 1e-60 %")
         << QStringList { "--freq", "100k", "--duty", "1e-60" } << "457.8 \u03A9";
+    // 3.8 V over the chip's 8.3 mA, as on 3842/43.
     QTest::newRow("3844 design at 0.5 %")
-        << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "0.5" } << "380.0 \u03A9";
+        << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "0.5" } << "457.8 \u03A9";
     QTest::newRow("3842 parts at 457.8 ohm")
         << QStringList { "--rt", "457.8", "--ct", "1n" } << "457.8 \u03A9";
     QTest::newRow("3844 parts at exactly 380 ohm")
@@ -169,38 +181,60 @@ void tst_CliVerdicts::forwardAndInverseSayStallAlike()
     QCOMPARE(forward.err, inverse.err);
 }
 
-void tst_CliVerdicts::boxCrossingTheStallExitsOne_data()
+void tst_CliVerdicts::boxCrossingTheStallWarns_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("corner");
-    // RT 482.2 ohm; at 7.8 mA it stalls at or below 487.2 ohm.
+    // The worst corner: RT 1 % low (unless told), 7.8 mA and the widest swing 1.81 V, whose
+    // lower threshold 2 - 0.905 V leaves 3.905 V across RT: it stalls at or below
+    // 3.905 V / 7.8 mA = 500.6 ohm.
+    // RT 482.2 ohm (20 % at 8.3 mA), less 1 % 477.4 ohm.
     QTest::newRow("3842 100 kHz 20 %, 7.8 to 8.8 mA")
         << QStringList { "--freq", "100k", "--duty", "20", "--discharge-current", "7.8m:8.8m" }
-        << "RT 482.2 \u03A9 with 7.8 mA discharge current is at or below 487.2 \u03A9";
-    // 470 ohm less 5 % is 446.5 ohm, below 457.8 ohm.
+        << "RT 482.2 \u03A9 less 1 %, 477.4 \u03A9, with 7.8 mA discharge current and a threshold "
+           "swing of 1.81 V is at or below that chip's stall resistance 500.6 \u03A9";
+    // The 3844/45's oscillator charges for twice the output's share: 10 % takes the RT of
+    // 20 % on 3842/43.
+    QTest::newRow("3844 100 kHz 10 %, the defaults")
+        << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "10" }
+        << "RT 482.2 \u03A9 less 1 %, 477.4 \u03A9, with 7.8 mA discharge current and a threshold "
+           "swing of 1.81 V is at or below that chip's stall resistance 500.6 \u03A9";
+    // 470 ohm less 5 % is 446.5 ohm.
     QTest::newRow("3842 parts 470 ohm, RT 5 %")
         << QStringList { "--rt", "470", "--ct", "10n", "--rt-tolerance", "5" }
-        << "RT 470.0 \u03A9 less 5 %, 446.5 \u03A9, with 8.3 mA discharge current is at or below "
-           "457.8 \u03A9";
-    // 10 to 20 mA leaves out 8.3 mA: the pairs are those of its middle, 15 mA, at which 50 %
-    // takes k·RT = 6.0 V, 400 ohm. The E24 pair 390 ohm less 50 % is 195 ohm; at 10 mA it
-    // stalls at 380 ohm.
-    QTest::newRow("E24 pair of 100 kHz 50 %, RT 50 %, 10 to 20 mA") << QStringList { "--freq",
-        "100k", "--duty", "50", "--series", "E24", "--rt-tolerance", "50", "--discharge-current",
-        "10m:20m" } << "RT 390.0 \u03A9 less 50 %, 195.0 \u03A9, with 10 mA discharge current";
+        << "RT 470.0 \u03A9 less 5 %, 446.5 \u03A9, with 7.8 mA discharge current and a threshold "
+           "swing of 1.81 V is at or below that chip's stall resistance 500.6 \u03A9";
 }
 
-void tst_CliVerdicts::boxCrossingTheStallExitsOne()
+// Parts that run on the nominal chip but stall at a corner: exit 0, a warning that names the
+// corner, and no worst-case figures.
+void tst_CliVerdicts::boxCrossingTheStallWarns()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, corner);
     for (const bool json : { false, true }) {
         const Run run
             = calc(json ? arguments + QStringList { QStringLiteral("--json") } : arguments);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(oneLineRefusal(run).isEmpty(), qPrintable(oneLineRefusal(run)));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("stalls at a corner")),
+            run.err.constData());
         QVERIFY2(QString::fromUtf8(run.err).contains(corner), run.err.constData());
+        QVERIFY2(!run.out.contains("\nworst case ") && !run.out.contains("\"worst_case\""),
+            run.out.constData());
     }
+}
+
+// 10 to 20 mA leaves out 8.3 mA: the pairs are those of its middle, 15 mA, at which 50 %
+// takes k·RT = 6.0 V, 400 ohm; 50 % less leaves 200 ohm, which stalls at 10 mA and a 1.81 V
+// swing (390.5 ohm): no pair is offered that stalls at a corner.
+void tst_CliVerdicts::noPairStallsAtACorner()
+{
+    const Run run = calc({ QStringLiteral("--freq"), QStringLiteral("100k"),
+        QStringLiteral("--duty"), QStringLiteral("50"), QStringLiteral("--series"),
+        QStringLiteral("E24"), QStringLiteral("--rt-tolerance"), QStringLiteral("50"),
+        QStringLiteral("--discharge-current"), QStringLiteral("10m:20m") });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("no pair of E24 parts oscillates"), run.err.constData());
 }
 
 // Just above the stall resistance of 3842/43 the duty cycle is already 16 % with E24.
@@ -214,20 +248,27 @@ void tst_CliVerdicts::noFeasiblePairExitsOne()
     QVERIFY2(run.err.contains("no pair of E24 parts"), run.err.constData());
 }
 
-// At 10 % the 3842/43's RT lies 0.31 % above the stall resistance: too close without a
-// tolerance, close enough for 0.1 % parts.
+// The margin at the worst corner (RT less its tolerance against 3.905 V / 7.8 mA =
+// 500.64 ohm) below 1 % warns; a corner that stalls says so in its own words instead.
 void tst_CliVerdicts::stallMarginWarning_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("warnings");
-    QTest::newRow("no tolerance, 0.31 %") << QStringList { "--freq", "100k", "--duty", "10" } << 1;
-    QTest::newRow("RT 0.1 %, 0.31 %")
+    // 508 ohm less 1 %, 502.9 ohm: 0.455 %.
+    QTest::newRow("given parts 508 ohm, RT 1 %")
+        << QStringList { "--rt", "508", "--ct", "1n" } << 1;
+    // 508 ohm exactly: 1.47 %.
+    QTest::newRow("given parts 508 ohm, RT 0 %")
+        << QStringList { "--rt", "508", "--ct", "1n", "--rt-tolerance", "0" } << 0;
+    // 503 ohm: 0.47 %.
+    QTest::newRow("given parts 503 ohm, RT 0 %")
+        << QStringList { "--rt", "503", "--ct", "1n", "--rt-tolerance", "0" } << 1;
+    QTest::newRow("10 %, a corner stalls") << QStringList { "--freq", "100k", "--duty", "10" } << 0;
+    QTest::newRow("RT 0.1 %, a corner stalls")
         << QStringList { "--freq", "100k", "--duty", "10", "--rt-tolerance", "0.1" } << 0;
-    QTest::newRow("no tolerance, E192 pair 459 ohm too")
-        << QStringList { "--freq", "100k", "--duty", "10", "--series", "E192" } << 2;
-    QTest::newRow("no tolerance, 5.3 % at 20 %")
-        << QStringList { "--freq", "100k", "--duty", "20" } << 0;
-    QTest::newRow("given parts 460 ohm") << QStringList { "--rt", "460", "--ct", "1n" } << 1;
+    // 722.9 ohm less 1 %: 42.9 % above.
+    QTest::newRow("50 %, far from the stall")
+        << QStringList { "--freq", "100k", "--duty", "50" } << 0;
 }
 
 void tst_CliVerdicts::stallMarginWarning()
@@ -280,23 +321,36 @@ void tst_CliVerdicts::warningsInWords_data()
         << QStringLiteral("ct-above-recommended");
     QTest::newRow("3843 at 45 %: the 3844/45's parts")
         << QStringList { "--chip", "3843", "--freq", "100k", "--duty", "45" }
-        << "a 3844/45 makes 100 kHz at 45 % with RT 2.936 k\u03A9 and CT 2.805 nF"
+        << "a 3844/45 makes 100 kHz at 45 % with RT 3.537 k\u03A9 and CT 2.328 nF"
         << QStringLiteral("parts-on-3844");
+    // The highest duty cycle: RT 1 % up at 8.8 mA, and at k·RT above 6 V the widest swing.
     QTest::newRow("worst-case duty above 80 %")
         << QStringList { "--chip", "3843", "--freq", "100k", "--duty", "80", "--series", "E96",
                "--rt-tolerance", "1", "--ct-tolerance", "10", "--discharge-current", "7.8m:8.8m" }
-        << "at worst the duty cycle reaches 80.96 %, above the 80 % asked for"
+        << "at worst the duty cycle reaches 81.06 %, above the 80 % asked for"
         << QStringLiteral("worst-case-above-max-duty");
     QTest::newRow("worst-case duty of the exact parts, RT 1 %")
         << QStringList { "--freq", "100k", "--duty", "50", "--rt-tolerance", "1" }
-        << "at worst the duty cycle reaches 50.52 %, above the 50 % asked for"
+        << "at worst the duty cycle reaches 53.50 %, above the 50 % asked for"
         << QStringLiteral("worst-case-above-max-duty");
-    QTest::newRow("3844 with the datasheets' 7.8 to 8.8 mA")
+    QTest::newRow("3844 with 9 to 12 mA")
         << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "40", "--discharge-current",
-               "7.8m:8.8m" }
-        << "--discharge-current leaves out the 3844/45's nominal 10 mA: the nominal figures "
-           "take the range's middle, 8.3 mA"
+               "9m:12m" }
+        << "--discharge-current leaves out the 3844/45's nominal 8.3 mA: the nominal figures "
+           "take the range's middle, 10.5 mA"
         << QStringLiteral("family-current-outside-range");
+    QTest::newRow("the oscillator above 250 kHz")
+        << QStringList { "--chip", "3844", "--freq", "200k", "--duty", "40" }
+        << "the oscillator runs at 400.0 kHz, above 250 kHz: the model leaves out the "
+           "comparator's and the discharge's delays, which lower the frequency by several "
+           "percent there; measure the board and calibrate with --measured-freq"
+        << QStringLiteral("oscillator-delays");
+    QTest::newRow("temperatures beyond 25 degrees")
+        << QStringList { "--chip", "UC2843", "--freq", "100k", "--duty", "50", "--temperature",
+               "-40:85" }
+        << "--temperature: the datasheets give the chip's spread at 25 \u00B0C only; the worst "
+           "case takes that spread at every temperature asked for"
+        << QStringLiteral("spread-at-25c-only");
     QTest::newRow("3842 parts with 9 to 12 mA")
         << QStringList { "--rt", "10k", "--ct", "1n", "--discharge-current", "9m:12m" }
         << "--discharge-current leaves out the 3842/43's nominal 8.3 mA: the nominal figures "
@@ -343,9 +397,10 @@ void tst_CliVerdicts::noWarningInsideEveryRange()
     const QStringList build = warningLines(near).filter(QStringLiteral("to build"));
     QCOMPARE(build.size(), 1);
     // RT and the stall resistance with the digits that tell them apart, as the table prints them.
-    QVERIFY2(build[0].startsWith(QStringLiteral("RT 380.00000000")), qPrintable(build[0]));
+    // 3.8 V / 8.3 mA = 457.831325301205 ohm.
+    QVERIFY2(build[0].startsWith(QStringLiteral("RT 457.8313253")), qPrintable(build[0]));
     QVERIFY2(build[0].endsWith(
-                 QStringLiteral(" above the stall resistance 380.00000000000 \u03A9: too close "
+                 QStringLiteral(" above the stall resistance 457.83132530120 \u03A9: too close "
                                 "to the stall to build, as its figures need more "
                                 "than 7 significant digits, which no part can be "
                                 "bought or trimmed to")),
@@ -353,7 +408,11 @@ void tst_CliVerdicts::noWarningInsideEveryRange()
 
     const Run inside
         = calc({ QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
-            QStringLiteral("95"), QStringLiteral("--series"), QStringLiteral("E96") });
+            QStringLiteral("95"), QStringLiteral("--series"), QStringLiteral("E96"),
+            // No spread: every spread takes the duty cycle above the 95 % asked for.
+            QStringLiteral("--rt-tolerance"), QStringLiteral("0"),
+            QStringLiteral("--discharge-current"), QStringLiteral("8.3m"),
+            QStringLiteral("--threshold-swing"), QStringLiteral("1.6") });
     QCOMPARE(inside.exitCode, 0);
     QCOMPARE(inside.err, QByteArray());
 

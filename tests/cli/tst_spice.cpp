@@ -66,24 +66,34 @@ void tst_Spice::simulatedAsTheModelSays_data()
     QTest::addColumn<double>("rtOhm"); // the given parts
     QTest::addColumn<double>("ctFarad");
     QTest::addColumn<double>("currentA"); // 0: the family's
-    QTest::newRow("3842 100k 50%") << Family::UC3842 << 100e3 << 50.0 << 0.0 << 0.0 << 0.0;
+    QTest::addColumn<double>("swingV"); // 0: the nominal 1.6 V
+    QTest::newRow("3842 100k 50%") << Family::UC3842 << 100e3 << 50.0 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("3842 500k 99%, high duty at the top frequency")
-        << Family::UC3842 << 500e3 << 99.0 << 0.0 << 0.0 << 0.0;
+        << Family::UC3842 << 500e3 << 99.0 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("3842 1k 90%, low frequency")
-        << Family::UC3842 << 1e3 << 90.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("3842 100k 5%, low duty") << Family::UC3842 << 100e3 << 5.0 << 0.0 << 0.0 << 0.0;
+        << Family::UC3842 << 1e3 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("3842 100k 5%, low duty")
+        << Family::UC3842 << 100e3 << 5.0 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("3842 20k 3.5%, RT 1.2e-7 above the stall")
-        << Family::UC3842 << 20e3 << 3.5 << 0.0 << 0.0 << 0.0;
+        << Family::UC3842 << 20e3 << 3.5 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("3842 the datasheets' test point 10k 3.3n, 8.3 mA")
-        << Family::UC3842 << 0.0 << 0.0 << 10e3 << 3.3e-9 << 0.0;
-    QTest::newRow("3844 100k 45%") << Family::UC3844 << 100e3 << 45.0 << 0.0 << 0.0 << 0.0;
+        << Family::UC3842 << 0.0 << 0.0 << 10e3 << 3.3e-9 << 0.0 << 0.0;
+    QTest::newRow("3844 100k 45%") << Family::UC3844 << 100e3 << 45.0 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("3844 250k 49.5%, high duty at the top frequency")
-        << Family::UC3844 << 250e3 << 49.5 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("3844 50k 2.5%, low duty") << Family::UC3844 << 50e3 << 2.5 << 0.0 << 0.0 << 0.0;
+        << Family::UC3844 << 250e3 << 49.5 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("3844 50k 2.5%, low duty")
+        << Family::UC3844 << 50e3 << 2.5 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("3844 10k 1.75%, RT 1e-7 above the stall")
-        << Family::UC3844 << 10e3 << 1.75 << 0.0 << 0.0 << 0.0;
+        << Family::UC3844 << 10e3 << 1.75 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("3844 E96/E12 pair 2.87k 2.7n with the datasheets' 8.3 mA")
-        << Family::UC3844 << 0.0 << 0.0 << 2.87e3 << 2.7e-9 << 8.3e-3;
+        << Family::UC3844 << 0.0 << 0.0 << 2.87e3 << 2.7e-9 << 8.3e-3 << 0.0;
+    // Chips at corners of the worst case: thresholds and current off their nominal values.
+    QTest::newRow("3842 the test point on the slowest corner: 7.8 mA, swing 1.81 V")
+        << Family::UC3842 << 0.0 << 0.0 << 10e3 << 3.3e-9 << 7.8e-3 << 1.81;
+    QTest::newRow("3842 100k 30% designed on the fastest corner: 8.8 mA, swing 1.5 V")
+        << Family::UC3842 << 100e3 << 30.0 << 0.0 << 0.0 << 8.8e-3 << 1.5;
+    QTest::newRow("3844 E24/E12 pair 3.3k 2.7n on the slowest corner")
+        << Family::UC3844 << 0.0 << 0.0 << 3.3e3 << 2.7e-9 << 7.8e-3 << 1.81;
 }
 
 void tst_Spice::simulatedAsTheModelSays()
@@ -94,6 +104,7 @@ void tst_Spice::simulatedAsTheModelSays()
     QFETCH(double, rtOhm);
     QFETCH(double, ctFarad);
     QFETCH(double, currentA);
+    QFETCH(double, swingV);
     DesignRequest request;
     request.family = family;
     if (frequencyHz > 0.0) {
@@ -106,10 +117,15 @@ void tst_Spice::simulatedAsTheModelSays()
     }
     if (currentA > 0.0)
         request.dischargeCurrentA = currentA;
+    if (swingV > 0.0)
+        request.thresholdSwingV = swingV;
     const DesignResult design = evaluateDesign(request);
     QVERIFY(!design.failure);
+    QVERIFY(std::abs(design.chip.upperThresholdV - design.chip.lowerThresholdV
+                - (swingV > 0.0 ? swingV : 1.6))
+        < 1e-12);
     const std::optional<std::string> netlist
-        = cli::spiceNetlist(family, design.rtOhm, design.ctFarad, design.dischargeCurrentA);
+        = cli::spiceNetlist(design.chip, design.rtOhm, design.ctFarad);
     QVERIFY(netlist);
     QVERIFY(ascii(*netlist));
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Calibration from a measurement on the bench, held against the oscillator worked out afresh
-// from its circuit (tests/support/oracle): the oracle runs known parts on a chip with a known
-// discharge current, and from what it measures the calibration must find that current (and
-// the CT that is really fitted); measurements that no current can give are refused with
-// their limit.
+// from its circuit (tests/support/oracle): the oracle runs known parts on a simulated chip (thresholds,
+// reference and current of its own, and a stray capacitance on the CT pin), and from what it
+// measures the calibration fits the chip model. The redesign for the frequency and duty cycle
+// the parts give on the nominal chip, built on that same simulated chip, must hit them: the
+// frequency within 0.5 %, and where the duty cycle was measured, the duty within 0.5 points.
 #include "core/calibration.h"
+#include "core/chip.h"
+#include "core/timing.h"
 #include "oracle/oscillator.h"
 #include "oracle/program.h"
 
@@ -23,126 +26,170 @@ class tst_Calibration : public QObject {
     Q_OBJECT
 
 private slots:
-    void findsTheChipsCurrent_data();
-    void findsTheChipsCurrent();
-    void benchExample();
+    void redesignHitsTheTarget_data();
+    void redesignHitsTheTarget();
+    void fitsTheSwingOfAChipOnTheModel_data();
+    void fitsTheSwingOfAChipOnTheModel();
     void refusals_data();
     void refusals();
 };
 
-void tst_Calibration::findsTheChipsCurrent_data()
+void tst_Calibration::redesignHitsTheTarget_data()
 {
     QTest::addColumn<Family>("family");
     QTest::addColumn<double>("rtOhm");
-    QTest::addColumn<double>("fittedCtFarad"); // what the board says
-    QTest::addColumn<double>("realCtFarad"); // what the oscillator runs with
-    QTest::addColumn<double>("currentA"); // the chip's
+    QTest::addColumn<double>("ctFarad");
+    QTest::addColumn<double>("lowerV"); // the simulated chip's
+    QTest::addColumn<double>("upperV");
+    QTest::addColumn<double>("currentA");
+    QTest::addColumn<double>("strayFarad");
     QTest::addColumn<bool>("dutyMeasured");
 
-    // The frequency alone: the fitted CT is the real one.
-    QTest::newRow("3842 100k 50% design, a chip at 7 mA")
-        << Family::UC3842 << 722.8915662650602 << 12.655285544553756e-9 << 12.655285544553756e-9
-        << 7e-3 << false;
-    QTest::newRow("3842 E96/E12 pair 715 ohm 12n, the datasheets' 8.3 mA")
-        << Family::UC3842 << 715.0 << 12e-9 << 12e-9 << 8.3e-3 << false;
-    QTest::newRow("3842 high duty: 10k 3.3n, the datasheets' test point, 8.8 mA")
-        << Family::UC3842 << 10e3 << 3.3e-9 << 3.3e-9 << 8.8e-3 << false;
-    QTest::newRow("3842 low duty near the stall: RT 1e-6 above 3.8 V / 7.8 mA")
-        << Family::UC3842 << 3.8 / 7.8e-3 * (1.0 + 1e-6) << 2.2e-9 << 2.2e-9 << 7.8e-3 << false;
-    QTest::newRow("3844 E24/E6 pair 2.7k 2.2n, 10 mA")
-        << Family::UC3844 << 2.7e3 << 2.2e-9 << 2.2e-9 << 10e-3 << false;
-    QTest::newRow("3844 high duty: 100k 1n, 8.3 mA")
-        << Family::UC3844 << 100e3 << 1e-9 << 1e-9 << 8.3e-3 << false;
-    QTest::newRow("3844 near the stall: 381 ohm 4.7n, 10 mA")
-        << Family::UC3844 << 381.0 << 4.7e-9 << 4.7e-9 << 10e-3 << false;
-    // With the duty cycle: a CT off its value, found as well.
-    QTest::newRow("3842 100k 50% design, CT 8% low, 7.8 mA")
-        << Family::UC3842 << 722.8915662650602 << 12.655285544553756e-9
-        << 12.655285544553756e-9 * 0.92 << 7.8e-3 << true;
-    QTest::newRow("3842 E192/E12 pair 4.99k 1.5n, CT 5% high, 8.8 mA")
-        << Family::UC3842 << 4.99e3 << 1.5e-9 << 1.5e-9 * 1.05 << 8.8e-3 << true;
-    QTest::newRow("3842 low duty 470 ohm 10n, stray 30 pF, 8.3 mA")
-        << Family::UC3842 << 470.0 << 10e-9 << 10.03e-9 << 8.3e-3 << true;
-    QTest::newRow("3844 E48/E24 pair 1.21k 3.3n, CT 10% low, 9 mA")
-        << Family::UC3844 << 1.21e3 << 3.3e-9 << 2.97e-9 << 9e-3 << true;
-    QTest::newRow("3844 high duty 47k 1n, 10 mA")
-        << Family::UC3844 << 47e3 << 1e-9 << 1e-9 << 10e-3 << true;
+    for (const bool duty : { false, true }) {
+        const char *with = duty ? ", frequency and duty" : ", frequency alone";
+        QTest::newRow(qPrintable(QStringLiteral("3842 10k 3.3n, the Cherry thresholds 1.0/2.7 V, "
+                                                "8.3 mA, 20 pF stray")
+            + QLatin1String(with)))
+            << Family::UC3842 << 10e3 << 3.3e-9 << 1.0 << 2.7 << 8.3e-3 << 20e-12 << duty;
+        QTest::newRow(qPrintable(
+            QStringLiteral("3842 4.7k 2.2n, a wide swing 1.1/2.9 V, 7.8 mA") + QLatin1String(with)))
+            << Family::UC3842 << 4.7e3 << 2.2e-9 << 1.1 << 2.9 << 7.8e-3 << 0.0 << duty;
+        QTest::newRow(qPrintable(QStringLiteral("3844 3.3k 2.7n, a narrow swing 1.25/2.75 V, "
+                                                "8.8 mA, 10 pF stray")
+            + QLatin1String(with)))
+            << Family::UC3844 << 3.3e3 << 2.7e-9 << 1.25 << 2.75 << 8.8e-3 << 10e-12 << duty;
+        QTest::newRow(qPrintable(QStringLiteral("3844 20k 1n, thresholds off centre 1.3/2.95 V, "
+                                                "8.0 mA, 15 pF stray")
+            + QLatin1String(with)))
+            << Family::UC3844 << 20e3 << 1e-9 << 1.3 << 2.95 << 8.0e-3 << 15e-12 << duty;
+    }
+    // Low duty cycles, where the current moves the cycle most.
+    QTest::newRow("3842 1k 10n, 1.15/2.85 V, 8.6 mA, duty measured")
+        << Family::UC3842 << 1e3 << 10e-9 << 1.15 << 2.85 << 8.6e-3 << 30e-12 << true;
+    QTest::newRow("3844 820 ohm 6.8n, 1.22/2.78 V, 8.1 mA, duty measured")
+        << Family::UC3844 << 820.0 << 6.8e-9 << 1.22 << 2.78 << 8.1e-3 << 0.0 << true;
 }
 
-void tst_Calibration::findsTheChipsCurrent()
+void tst_Calibration::redesignHitsTheTarget()
 {
     QFETCH(Family, family);
     QFETCH(double, rtOhm);
-    QFETCH(double, fittedCtFarad);
-    QFETCH(double, realCtFarad);
+    QFETCH(double, ctFarad);
+    QFETCH(double, lowerV);
+    QFETCH(double, upperV);
     QFETCH(double, currentA);
+    QFETCH(double, strayFarad);
     QFETCH(bool, dutyMeasured);
-    const oracle::Point measured
-        = oracle::operatingPoint(rtOhm, realCtFarad, oracle::halvedOutput(family), currentA);
+    const bool halved = oracle::halvedOutput(family);
+    oracle::Chip simulated;
+    simulated.lowerVolts = lowerV;
+    simulated.upperVolts = upperV;
+    simulated.currentA = currentA;
+    simulated.strayFarad = strayFarad;
+    const oracle::Point measured = oracle::operatingPointOn(rtOhm, ctFarad, halved, simulated);
     QVERIFY(std::isfinite(measured.frequencyHz));
+    // The target: what the parts give on the nominal chip (1.2 V / 2.8 V, 8.3 mA).
+    const oracle::Point target = oracle::operatingPointOn(rtOhm, ctFarad, halved, oracle::Chip {});
+
     Measurement measurement { measured.frequencyHz, std::nullopt };
     if (dutyMeasured)
         measurement.dutyPercent = measured.dutyPercent;
+    const auto answer = calibrate(family, rtOhm, ctFarad, measurement, 8.3e-3);
+    const Calibration *fit = std::get_if<Calibration>(&answer);
+    QVERIFY(fit);
+    QCOMPARE(fit->currentFitted, dutyMeasured);
+    if (!dutyMeasured)
+        QCOMPARE(fit->dischargeCurrentA, 8.3e-3);
+    QVERIFY(fit->swingPercentPerFrequencyPercent > 0.0);
+    QCOMPARE(std::isnan(fit->currentPercentPerTenthDutyPoint), !dutyMeasured);
 
-    const auto answer = calibrate(family, rtOhm, fittedCtFarad, measurement);
-    const Calibration *found = std::get_if<Calibration>(&answer);
-    QVERIFY(found);
+    // The fitted model reproduces the measurement itself (the oracle on the fitted chip).
+    const oracle::Chip fitted = oracle::chipWithSwing(fit->swingV, fit->dischargeCurrentA);
+    const oracle::Point again = oracle::operatingPointOn(rtOhm, ctFarad, halved, fitted);
     QVERIFY2(
-        close(found->dischargeCurrentA, currentA, 1e-9), oracle::digits(found->dischargeCurrentA));
-    QCOMPARE(bool(found->ctEffectiveFarad), dutyMeasured);
+        close(again.frequencyHz, measured.frequencyHz, 1e-9), oracle::digits(again.frequencyHz));
     if (dutyMeasured)
-        QVERIFY2(close(*found->ctEffectiveFarad, realCtFarad, 1e-9),
-            oracle::digits(*found->ctEffectiveFarad));
-    // The current lies above the stall current of the fitted RT.
-    QVERIFY(found->dischargeCurrentA * rtOhm > 3.8);
+        QVERIFY2(close(again.dutyPercent, measured.dutyPercent, 1e-9),
+            oracle::digits(again.dutyPercent));
+
+    // The redesign: the engine's exact parts for the target on the fitted chip, built on the
+    // simulated one.
+    const TimingParts redesign = computeTiming(target.frequencyHz, target.dutyPercent,
+        chipModel(family, fit->dischargeCurrentA, fit->swingV));
+    QVERIFY(isRealizable(redesign));
+    const oracle::Point built
+        = oracle::operatingPointOn(redesign.rtOhm, redesign.ctFarad, halved, simulated);
+    QVERIFY2(std::abs(built.frequencyHz / target.frequencyHz - 1.0) <= 5e-3,
+        qPrintable(QStringLiteral("built %1 Hz for %2 Hz")
+                       .arg(built.frequencyHz, 0, 'g', 7)
+                       .arg(target.frequencyHz, 0, 'g', 7)));
+    if (dutyMeasured)
+        QVERIFY2(std::abs(built.dutyPercent - target.dutyPercent) <= 0.5,
+            qPrintable(QStringLiteral("built %1 % for %2 %")
+                           .arg(built.dutyPercent, 0, 'g', 7)
+                           .arg(target.dutyPercent, 0, 'g', 7)));
 }
 
-// A design for 100 kHz on 3842/43 that runs at 80 kHz: the chip sinks less than the model's
-// 8.3 mA. The current found, fed to the oracle with the same parts, gives the 80 kHz again;
-// the oracle's design for 100 kHz with that current then runs at 100 kHz on that chip.
-void tst_Calibration::benchExample()
+// A chip that is the model's own, a swing about 2 V and a current: the frequency and duty
+// cycle give both back, the frequency alone the swing with the current known.
+void tst_Calibration::fitsTheSwingOfAChipOnTheModel_data()
 {
-    const oracle::Parts built = oracle::design(100e3, 50.0, false, oracle::kNominalCurrent3842);
-    const auto answer
-        = calibrate(Family::UC3842, built.rtOhm, built.ctFarad, { 80e3, std::nullopt });
-    const Calibration *found = std::get_if<Calibration>(&answer);
-    QVERIFY(found);
-    QVERIFY(found->dischargeCurrentA < oracle::kNominalCurrent3842);
-    const oracle::Point again
-        = oracle::operatingPoint(built.rtOhm, built.ctFarad, false, found->dischargeCurrentA);
-    QVERIFY2(close(again.frequencyHz, 80e3, 1e-12), oracle::digits(again.frequencyHz));
-    const oracle::Parts redesign = oracle::design(100e3, 50.0, false, found->dischargeCurrentA);
-    const oracle::Point onTheChip
-        = oracle::operatingPoint(redesign.rtOhm, redesign.ctFarad, false, found->dischargeCurrentA);
-    QVERIFY(close(onTheChip.frequencyHz, 100e3, 1e-12));
-    QVERIFY(close(onTheChip.dutyPercent, 50.0, 1e-12));
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("rtOhm");
+    QTest::addColumn<double>("ctFarad");
+    QTest::addColumn<double>("swingV");
+    QTest::addColumn<double>("currentA");
+    QTest::newRow("3842 the test point, swing 1.7 V, 8.3 mA")
+        << Family::UC3842 << 10e3 << 3.3e-9 << 1.7 << 8.3e-3;
+    QTest::newRow("3842 720 ohm 12n, swing 1.5 V, 7.8 mA")
+        << Family::UC3842 << 720.0 << 12e-9 << 1.5 << 7.8e-3;
+    QTest::newRow("3844 2.7k 2.2n, swing 1.81 V, 8.8 mA")
+        << Family::UC3844 << 2.7e3 << 2.2e-9 << 1.81 << 8.8e-3;
+}
+
+void tst_Calibration::fitsTheSwingOfAChipOnTheModel()
+{
+    QFETCH(Family, family);
+    QFETCH(double, rtOhm);
+    QFETCH(double, ctFarad);
+    QFETCH(double, swingV);
+    QFETCH(double, currentA);
+    const bool halved = oracle::halvedOutput(family);
+    const oracle::Point measured
+        = oracle::operatingPointOn(rtOhm, ctFarad, halved, oracle::chipWithSwing(swingV, currentA));
+    const auto alone
+        = calibrate(family, rtOhm, ctFarad, { measured.frequencyHz, std::nullopt }, currentA);
+    QVERIFY(std::holds_alternative<Calibration>(alone));
+    QVERIFY2(close(std::get<Calibration>(alone).swingV, swingV, 1e-9),
+        oracle::digits(std::get<Calibration>(alone).swingV));
+    const auto both
+        = calibrate(family, rtOhm, ctFarad, { measured.frequencyHz, measured.dutyPercent }, 8.3e-3);
+    QVERIFY(std::holds_alternative<Calibration>(both));
+    const Calibration &fit = std::get<Calibration>(both);
+    QVERIFY2(close(fit.swingV, swingV, 1e-9), oracle::digits(fit.swingV));
+    QVERIFY2(close(fit.dischargeCurrentA, currentA, 1e-8), oracle::digits(fit.dischargeCurrentA));
 }
 
 void tst_Calibration::refusals_data()
 {
     QTest::addColumn<Family>("family");
-    QTest::addColumn<double>("frequencyFactor"); // of the charge-only frequency
+    QTest::addColumn<double>("frequencyFactor"); // of the slowest the parts can run
     QTest::addColumn<double>("dutyPercent"); // 0: not measured
     QTest::addColumn<CalibrationFault>("fault");
-    QTest::addColumn<double>("limit"); // 0: the charge-only frequency
-    QTest::newRow("3842 at the charge-only frequency")
-        << Family::UC3842 << 1.0 << 0.0 << CalibrationFault::AboveChargeOnlyFrequency << 0.0;
-    QTest::newRow("3842 above it")
-        << Family::UC3842 << 1.25 << 0.0 << CalibrationFault::AboveChargeOnlyFrequency << 0.0;
-    QTest::newRow("3844 at the charge-only frequency")
-        << Family::UC3844 << 1.0 << 0.0 << CalibrationFault::AboveChargeOnlyFrequency << 0.0;
-    QTest::newRow("3844 far above it")
-        << Family::UC3844 << 10.0 << 0.0 << CalibrationFault::AboveChargeOnlyFrequency << 0.0;
+    QTest::addColumn<double>("limit"); // 0: the slowest frequency
+    QTest::newRow("3842 slower than a 4 V swing")
+        << Family::UC3842 << 0.999 << 0.0 << CalibrationFault::SlowerThanAnySwing << 0.0;
+    QTest::newRow("3844 far slower than a 4 V swing")
+        << Family::UC3844 << 0.1 << 0.0 << CalibrationFault::SlowerThanAnySwing << 0.0;
     QTest::newRow("3842 duty 100%")
-        << Family::UC3842 << 0.5 << 100.0 << CalibrationFault::NoDischargeTime << 100.0;
+        << Family::UC3842 << 2.0 << 100.0 << CalibrationFault::NoDischargeTime << 100.0;
     QTest::newRow("3844 duty 50%")
-        << Family::UC3844 << 0.5 << 50.0 << CalibrationFault::NoDischargeTime << 50.0;
+        << Family::UC3844 << 2.0 << 50.0 << CalibrationFault::NoDischargeTime << 50.0;
     QTest::newRow("3844 duty 60%")
-        << Family::UC3844 << 0.5 << 60.0 << CalibrationFault::NoDischargeTime << 50.0;
+        << Family::UC3844 << 2.0 << 60.0 << CalibrationFault::NoDischargeTime << 50.0;
 }
 
-// The charge-only frequency from the oracle's charge time: the output period is one charge
-// (3842/43) or two (3844/45) when the discharge takes no time.
+// The slowest the parts run on any swing the model admits: the thresholds at 0 V and 4 V.
 void tst_Calibration::refusals()
 {
     QFETCH(Family, family);
@@ -152,26 +199,24 @@ void tst_Calibration::refusals()
     QFETCH(double, limit);
     const double rtOhm = 2.2e3;
     const double ctFarad = 4.7e-9;
-    const double charge
-        = oracle::operatingPoint(rtOhm, ctFarad, oracle::halvedOutput(family), 0.01).chargeSeconds;
-    const double chargeOnlyHz = 1.0 / ((oracle::halvedOutput(family) ? 2.0 : 1.0) * charge);
-    QVERIFY(close(chargeOnlyFrequencyHz(rtOhm, ctFarad, family), chargeOnlyHz, 1e-14));
-    Measurement measurement { chargeOnlyFrequencyHz(rtOhm, ctFarad, family) * frequencyFactor,
-        std::nullopt };
+    const double slowestHz = oracle::operatingPointOn(
+        rtOhm, ctFarad, oracle::halvedOutput(family), oracle::chipWithSwing(4.0L, 8.3e-3L))
+                                 .frequencyHz;
+    Measurement measurement { slowestHz * frequencyFactor, std::nullopt };
     if (dutyPercent > 0.0)
         measurement.dutyPercent = dutyPercent;
-    const auto answer = calibrate(family, rtOhm, ctFarad, measurement);
+    const auto answer = calibrate(family, rtOhm, ctFarad, measurement, 8.3e-3);
     const CalibrationFailure *refused = std::get_if<CalibrationFailure>(&answer);
     QVERIFY(refused);
     QCOMPARE(refused->fault, fault);
-    QVERIFY(close(refused->limit, limit > 0.0 ? limit : chargeOnlyHz, 1e-14));
-
-    // Just below the limit a current exists, large and finite.
-    if (dutyPercent == 0.0 && frequencyFactor == 1.0) {
-        measurement.frequencyHz = chargeOnlyHz * (1.0 - 1e-9);
-        const auto below = calibrate(family, rtOhm, ctFarad, measurement);
-        QVERIFY(std::holds_alternative<Calibration>(below));
-        QVERIFY(std::isfinite(std::get<Calibration>(below).dischargeCurrentA));
+    QVERIFY2(close(refused->limit, limit > 0.0 ? limit : slowestHz, 1e-9),
+        oracle::digits(refused->limit));
+    // Just above the slowest frequency a swing exists, below 4 V.
+    if (dutyPercent == 0.0) {
+        measurement.frequencyHz = slowestHz * 1.001;
+        const auto above = calibrate(family, rtOhm, ctFarad, measurement, 8.3e-3);
+        QVERIFY(std::holds_alternative<Calibration>(above));
+        QVERIFY(std::get<Calibration>(above).swingV < 4.0);
     }
 }
 

@@ -7,6 +7,7 @@
 // without the family's, and a frequency that lacks its "k".
 #include "core/design.h"
 #include "core/quantity.h"
+#include "core/timing.h"
 #include "oracle/oscillator.h"
 #include "oracle/program.h"
 
@@ -102,9 +103,10 @@ std::vector<Verdict> warningsOf(const DesignResult &result, Finding finding)
     return found;
 }
 
-double familyCurrentA(Family family)
+// The chip's nominal current in the sheet and the command line: 8.3 mA for all four parts.
+double familyCurrentA(Family)
 {
-    return family == Family::UC3842 ? oracle::kNominalCurrent3842 : oracle::kNominalCurrent3844;
+    return oracle::kChipCurrent;
 }
 
 } // namespace
@@ -113,6 +115,10 @@ class tst_Design : public QObject {
     Q_OBJECT
 
 private slots:
+    void chipCurrentForAllFourParts_data();
+    void chipCurrentForAllFourParts();
+    void noOfferedPairStallsAtACorner_data();
+    void noOfferedPairStallsAtACorner();
     void timesOfTheExactParts_data();
     void timesOfTheExactParts();
     void timesAndDigitsOfEachSeriesPair_data();
@@ -138,6 +144,98 @@ private slots:
     void frequencyWithoutPrefix_data();
     void frequencyWithoutPrefix();
 };
+
+void tst_Design::chipCurrentForAllFourParts_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("halved");
+    QTest::newRow("UC3842") << "UC3842" << false;
+    QTest::newRow("UC3843") << "UC3843" << false;
+    QTest::newRow("UC3844") << "UC3844" << true;
+    QTest::newRow("UC3845") << "UC3845" << true;
+}
+
+// The datasheets give one discharge current for all four parts, 8.3 mA typical: the sheet's
+// and the command line's figures take it on each, while the window's quick formula keeps
+// 10 mA for 3844/45.
+void tst_Design::chipCurrentForAllFourParts()
+{
+    QFETCH(QString, part);
+    QFETCH(bool, halved);
+    const std::optional<Family> family = parseFamily(part.toStdString());
+    QVERIFY(family);
+    DesignRequest request;
+    request.family = *family;
+    request.mode = DesignMode::Parts;
+    request.rtOhm = 10e3;
+    request.ctFarad = 3.3e-9;
+    const DesignResult parts = evaluateDesign(request);
+    QVERIFY(!parts.failure);
+    QCOMPARE(parts.dischargeCurrentA, 8.3e-3);
+    const oracle::Point expected = oracle::operatingPoint(10e3, 3.3e-9, halved, 8.3e-3);
+    QVERIFY(close(parts.frequencyHz, expected.frequencyHz, 1e-12));
+    QVERIFY(close(parts.stallOhm, 3.8 / 8.3e-3, 1e-15));
+    const DesignResult design = evaluateDesign(forward(*family, 100e3, 40.0));
+    const oracle::Parts exact = oracle::design(100e3, 40.0, halved, 8.3e-3);
+    QVERIFY(close(design.rtOhm, exact.rtOhm, 1e-9));
+    QVERIFY(close(design.ctFarad, exact.ctFarad, 1e-9));
+    const TimingParts window = computeTiming(100e3, 40.0, *family);
+    const oracle::Parts quick = oracle::design(100e3, 40.0, halved, halved ? 10e-3 : 8.3e-3);
+    QVERIFY(close(window.rtOhm, quick.rtOhm, 1e-9));
+}
+
+void tst_Design::noOfferedPairStallsAtACorner_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("frequencyHz");
+    QTest::addColumn<double>("dutyPercent");
+    QTest::addColumn<ESeries>("series");
+    QTest::addColumn<double>("rtTolerancePercent");
+    for (Family family : kFamilies) {
+        const double top = familyTraits(family).maxDutyPercent;
+        for (double duty : { 0.2 * top, 0.25 * top, 0.3 * top, 0.5 * top, 0.9 * top, 0.98 * top }) {
+            for (ESeries series : { ESeries::E6, ESeries::E24, ESeries::E96 }) {
+                for (double tolerance : { 1.0, 5.0 }) {
+                    const QByteArray name = QByteArray(familyName(family)) + " 100k "
+                        + QByteArray::number(duty) + "% " + seriesName(series) + " RT "
+                        + QByteArray::number(tolerance) + "%";
+                    QTest::newRow(name.constData())
+                        << family << 100e3 << duty << series << tolerance;
+                }
+            }
+        }
+    }
+}
+
+// Every offered pair oscillates at the worst corner: RT at its low tolerance, 7.8 mA and the
+// widest swing 1.81 V about 2 V (the oracle's own circuit); where none does, none is offered.
+void tst_Design::noOfferedPairStallsAtACorner()
+{
+    QFETCH(Family, family);
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    QFETCH(ESeries, series);
+    QFETCH(double, rtTolerancePercent);
+    DesignRequest request = forward(family, frequencyHz, dutyPercent);
+    request.rtSeries = request.ctSeries = series;
+    request.pairCount = 10;
+    request.rtTolerancePercent = rtTolerancePercent;
+    const DesignResult result = evaluateDesign(request);
+    if (result.failure) {
+        QCOMPARE(result.failure->finding, Finding::NoStandardPair);
+        return;
+    }
+    const oracle::Chip corner = oracle::chipWithSwing(1.81L, 7.8e-3L);
+    for (const RankedPair &ranked : result.standard) {
+        const double rt = ranked.pair.rtOhm * (1.0 - rtTolerancePercent / 100.0);
+        const oracle::Point p = oracle::operatingPointOn(
+            rt, ranked.pair.ctFarad, oracle::halvedOutput(family), corner);
+        QVERIFY2(std::isfinite(p.frequencyHz), qPrintable(QString::number(ranked.pair.rtOhm)));
+        QVERIFY(ranked.stallMarginPercent > 0.0);
+    }
+    QVERIFY(result.worstCase);
+    QVERIFY(warningsOf(result, Finding::CornerStalls).empty());
+}
 
 void tst_Design::timesOfTheExactParts_data()
 {
@@ -189,7 +287,9 @@ void tst_Design::timesAndDigitsOfEachSeriesPair()
     QFETCH(Family, family);
     QFETCH(ESeries, rtSeries);
     QFETCH(ESeries, ctSeries);
-    DesignRequest request = forward(family, 100e3, family == Family::UC3842 ? 45.0 : 40.0);
+    // 50 % on 3842/43: at 45 % the E6 RTs either exceed the duty cycle or stall at the worst
+    // corner of the chip's spread (470 ohm less 1 % against 500.6 ohm).
+    DesignRequest request = forward(family, 100e3, family == Family::UC3842 ? 50.0 : 40.0);
     request.rtSeries = rtSeries;
     request.ctSeries = ctSeries;
     request.pairCount = 3;
@@ -288,10 +388,10 @@ void tst_Design::dutyPrintsBelowTheMaximum_data()
     QTest::addColumn<double>("rtOhm");
     QTest::addColumn<double>("ctFarad");
     QTest::addColumn<QString>("printedDuty");
-    // 99.999647 % and 49.999854 % in 40-digit decimal arithmetic (k·RT is 830 kV and 1 MV);
+    // 99.999647 % and 49.999824 % in 40-digit decimal arithmetic (k·RT is 830 kV on both);
     // four digits would print "100.0 %" and "50.00 %", and five "100.00 %" and "50.000 %".
     QTest::newRow("3842 100M 1F") << Family::UC3842 << 100e6 << 1.0 << QStringLiteral("99.9996 %");
-    QTest::newRow("3844 100M 1F") << Family::UC3844 << 100e6 << 1.0 << QStringLiteral("49.9999 %");
+    QTest::newRow("3844 100M 1F") << Family::UC3844 << 100e6 << 1.0 << QStringLiteral("49.9998 %");
     // 96.4697 %: four digits do.
     QTest::newRow("3842 10k 1n") << Family::UC3842 << 10e3 << 1e-9 << QStringLiteral("96.47 %");
 }
@@ -336,17 +436,17 @@ void tst_Design::currentInsideTheRange_data()
     QTest::addColumn<bool>("excludes");
     QTest::newRow("3842, the datasheets' range holds 8.3 mA")
         << Family::UC3842 << 0.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false;
-    QTest::newRow("3844, the datasheets' range leaves out 10 mA: its middle")
-        << Family::UC3844 << 0.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << true;
-    QTest::newRow("3844, a range around 10 mA")
-        << Family::UC3844 << 0.0 << 9e-3 << 11e-3 << 10e-3 << false;
-    QTest::newRow("3844, 10 mA at the range's top")
-        << Family::UC3844 << 0.0 << 8e-3 << 10e-3 << 10e-3 << false;
+    QTest::newRow("3844, the datasheets' range holds its 8.3 mA")
+        << Family::UC3844 << 0.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false;
+    QTest::newRow("3844, a range around 10 mA leaves out 8.3 mA: its middle")
+        << Family::UC3844 << 0.0 << 9e-3 << 11e-3 << 10e-3 << true;
+    QTest::newRow("3844, 8.3 mA at the range's top")
+        << Family::UC3844 << 0.0 << 7e-3 << 8.3e-3 << 8.3e-3 << false;
     QTest::newRow("3842, a range above 8.3 mA")
         << Family::UC3842 << 0.0 << 9e-3 << 12e-3 << 10.5e-3 << true;
     QTest::newRow("3842, one current given")
         << Family::UC3842 << 9e-3 << 0.0 << 0.0 << 9e-3 << false;
-    QTest::newRow("3844, nothing given") << Family::UC3844 << 0.0 << 0.0 << 0.0 << 10e-3 << false;
+    QTest::newRow("3844, nothing given") << Family::UC3844 << 0.0 << 0.0 << 0.0 << 8.3e-3 << false;
 }
 
 void tst_Design::currentInsideTheRange()
@@ -398,11 +498,11 @@ void tst_Design::partsOn3844_data()
     QTest::addColumn<bool>("offered");
     QTest::addColumn<bool>("hinted"); // the warning that offers them: where the RT is larger
     QTest::newRow("3842 100k 45%: RT below 5k") << Family::UC3842 << 100e3 << 45.0 << true << true;
-    // 459.2 ohm at 8.3 mA, 400.3 ohm at 10 mA.
-    QTest::newRow("3842 250k 10%, the 3844's top frequency, its RT smaller")
-        << Family::UC3842 << 250e3 << 10.0 << true << false;
-    QTest::newRow("3842 100k 2%: near the stall, 380 ohm against 457.8")
-        << Family::UC3842 << 100e3 << 2.0 << true << false;
+    // With the same 8.3 mA on both, the 3844's RT is the larger at any duty cycle: its
+    // charge takes twice the share of an oscillator cycle.
+    QTest::newRow("3842 250k 10%, the 3844's top frequency")
+        << Family::UC3842 << 250e3 << 10.0 << true << true;
+    QTest::newRow("3842 100k 2%: near the stall") << Family::UC3842 << 100e3 << 2.0 << true << true;
     QTest::newRow("3842 20k 30%: 1.6 kOhm against 537 ohm")
         << Family::UC3842 << 20e3 << 30.0 << true << true;
     QTest::newRow("3842 100k 50%: the 3844 cannot")
@@ -432,7 +532,7 @@ void tst_Design::partsOn3844()
     if (!offered)
         return;
     const oracle::Parts expected
-        = oracle::design(frequencyHz, dutyPercent, true, oracle::kNominalCurrent3844);
+        = oracle::design(frequencyHz, dutyPercent, true, oracle::kChipCurrent);
     QVERIFY2(close(result.uc3844Parts->rtOhm, expected.rtOhm, 1e-9),
         oracle::digits(result.uc3844Parts->rtOhm));
     QVERIFY2(close(result.uc3844Parts->ctFarad, expected.ctFarad, 1e-9),
@@ -611,6 +711,9 @@ void tst_Design::worstCaseDutyAboveDmax()
         request.ctTolerancePercent = ctTolerancePercent;
     if (lowA > 0.0)
         request.dischargeCurrentRange = CurrentRange { lowA, highA };
+    else
+        request.dischargeCurrentA = nominalA; // no spread of the current
+    request.thresholdSwingV = 1.6; // nor of the thresholds
     const DesignResult result = evaluateDesign(request);
     QVERIFY(!result.failure);
     QVERIFY(result.worstCase);
@@ -644,14 +747,14 @@ void tst_Design::nominalFiguresTakeTheCurrentInsideTheRange_data()
     QTest::addColumn<double>("expectedA");
     QTest::addColumn<bool>("warns");
     QTest::addColumn<double>("uc3844A"); // the 3844/45's parts' current; 0: none offered
-    QTest::newRow("3844 100k 40%, 7.8 to 8.8 mA: its middle, 8.3 mA")
-        << Family::UC3844 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << true << 0.0;
-    QTest::newRow("3842 100k 40%, 7.8 to 8.8 mA holds 8.3 mA; the 3844 takes its middle")
+    QTest::newRow("3844 100k 40%, 7.8 to 8.8 mA holds 8.3 mA")
+        << Family::UC3844 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false << 0.0;
+    QTest::newRow("3842 100k 40%, 7.8 to 8.8 mA holds 8.3 mA; so does the 3844")
         << Family::UC3842 << 100e3 << 40.0 << 7.8e-3 << 8.8e-3 << 8.3e-3 << false << 8.3e-3;
-    QTest::newRow("3842 100k 40%, 9 to 12 mA: its middle, 10.5 mA; the 3844 its 10 mA")
-        << Family::UC3842 << 100e3 << 40.0 << 9e-3 << 12e-3 << 10.5e-3 << true << 10e-3;
-    QTest::newRow("3844 50k 30%, 9 to 11 mA holds 10 mA")
-        << Family::UC3844 << 50e3 << 30.0 << 9e-3 << 11e-3 << 10e-3 << false << 0.0;
+    QTest::newRow("3842 100k 40%, 9 to 12 mA: its middle, 10.5 mA; the 3844 as well")
+        << Family::UC3842 << 100e3 << 40.0 << 9e-3 << 12e-3 << 10.5e-3 << true << 10.5e-3;
+    QTest::newRow("3844 50k 30%, 9 to 11 mA: its middle, 10 mA")
+        << Family::UC3844 << 50e3 << 30.0 << 9e-3 << 11e-3 << 10e-3 << true << 0.0;
     QTest::newRow("3844 200k 45%, 12 to 20 mA: its middle, 16 mA")
         << Family::UC3844 << 200e3 << 45.0 << 12e-3 << 20e-3 << 16e-3 << true << 0.0;
 }

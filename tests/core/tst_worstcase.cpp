@@ -2,6 +2,7 @@
 // The worst case over the tolerances of RT and CT and the spread of the discharge current,
 // held against a dense grid over the whole box with the oscillator worked out afresh from its
 // circuit; and the stall margin.
+#include "core/chip.h"
 #include "core/family.h"
 #include "core/worstcase.h"
 #include "oracle/oscillator.h"
@@ -25,6 +26,13 @@ Point pointOf(double rtOhm, double ctFarad, Family family, double currentA)
     return oracle::operatingPoint(rtOhm, ctFarad, family == Family::UC3844, currentA);
 }
 
+// The same with the thresholds' swing about 2 V; 1.6 V is the nominal chip.
+Point pointOf(double rtOhm, double ctFarad, Family family, double currentA, double swingV)
+{
+    return oracle::operatingPointOn(
+        rtOhm, ctFarad, family == Family::UC3844, oracle::chipWithSwing(swingV, currentA));
+}
+
 // n points from low to high, both ends included.
 std::vector<double> grid(double low, double high, int n)
 {
@@ -42,8 +50,9 @@ struct Extremes {
     double rtAtFrequencyMax = 0.0;
     double ctAtFrequencyMax = 0.0;
     double currentAtFrequencyMax = 0.0;
+    double swingAtFrequencyMax = 1.6;
 
-    void add(double rt, double ct, double k, const Point &p)
+    void add(double rt, double ct, double k, const Point &p, double swing = 1.6)
     {
         frequencyMin = std::min(frequencyMin, p.frequencyHz);
         dutyMin = std::min(dutyMin, p.dutyPercent);
@@ -53,6 +62,7 @@ struct Extremes {
             rtAtFrequencyMax = rt;
             ctAtFrequencyMax = ct;
             currentAtFrequencyMax = k;
+            swingAtFrequencyMax = swing;
         }
     }
 };
@@ -67,16 +77,25 @@ Extremes overGrid(const ToleranceBox &box)
     for (double rt : grid(rtLow, rtHigh, rtPoints)) {
         for (double ct :
             grid(box.ctFarad * (1.0 - box.ctTolerance), box.ctFarad * (1.0 + box.ctTolerance), 5)) {
-            for (double k : grid(box.dischargeCurrentMinA, box.dischargeCurrentMaxA, 11))
-                e.add(rt, ct, k, pointOf(rt, ct, box.family, k));
+            for (double k : grid(box.dischargeCurrentMinA, box.dischargeCurrentMaxA, 11)) {
+                if (box.swingMinV == 1.6 && box.swingMaxV == 1.6) {
+                    e.add(rt, ct, k, pointOf(rt, ct, box.family, k));
+                    continue;
+                }
+                // Inside the swing's span as well as at its ends.
+                for (double swing :
+                    grid(box.swingMinV, box.swingMaxV, box.swingMinV == box.swingMaxV ? 1 : 7))
+                    e.add(rt, ct, k, pointOf(rt, ct, box.family, k, swing), swing);
+            }
         }
     }
     const double step = (rtHigh - rtLow) / (rtPoints - 1);
     const double ct = e.ctAtFrequencyMax;
     const double k = e.currentAtFrequencyMax;
+    const double swing = e.swingAtFrequencyMax;
     const double centre = e.rtAtFrequencyMax;
     for (double rt : grid(std::max(rtLow, centre - step), std::min(rtHigh, centre + step), 2001))
-        e.add(rt, ct, k, pointOf(rt, ct, box.family, k));
+        e.add(rt, ct, k, pointOf(rt, ct, box.family, k, swing), swing);
     return e;
 }
 
@@ -97,6 +116,8 @@ private slots:
     void matchesDenseGrid();
     void frequencyPeaksNearSixPointOneVolts_data();
     void frequencyPeaksNearSixPointOneVolts();
+    void datasheetTestPoint_data();
+    void datasheetTestPoint();
     void narrowBoxIsOrdered_data();
     void narrowBoxIsOrdered();
     void boxCrossingTheStall_data();
@@ -135,6 +156,23 @@ void tst_WorstCase::matchesDenseGrid_data()
         << ToleranceBox { Family::UC3842, 10e3, 1e-9, 0.50, 0.50, 1e-3, 100e-3 } << false;
     QTest::newRow("3842 no tolerance, one current: a single point")
         << ToleranceBox { Family::UC3842, 4.7e3, 2.2e-9, 0.0, 0.0, 8.3e-3, 8.3e-3 } << false;
+    // The chip's spread: the swing about 2 V from 1.50 V to 1.81 V with 7.8 to 8.8 mA.
+    QTest::newRow("3842 the chip's spread, 100 kHz 50 %, RT 1 %, CT 5 %")
+        << ToleranceBox { Family::UC3842, rt100k, ct100k, 0.01, 0.05, 7.8e-3, 8.8e-3, 1.50, 1.81 }
+        << false;
+    // k·RT from 5.6 V to 6.4 V: the duty cycle's direction in the swing turns at 6 V.
+    QTest::newRow("3842 the chip's spread across k·RT = 6 V, RT 5 %")
+        << ToleranceBox { Family::UC3842, rt100k, ct100k, 0.05, 0.0, 7.8e-3, 8.8e-3, 1.50, 1.81 }
+        << true;
+    QTest::newRow("3844 the chip's spread, 3.3 kOhm 2.7 nF, RT 1 %, CT 5 %")
+        << ToleranceBox { Family::UC3844, 3.3e3, 2.7e-9, 0.01, 0.05, 7.8e-3, 8.8e-3, 1.50, 1.81 }
+        << false;
+    QTest::newRow("3842 a wide swing span 1.0 to 3.0 V near the stall, 700 ohm")
+        << ToleranceBox { Family::UC3842, 700.0, 4.7e-9, 0.01, 0.0, 8.3e-3, 8.3e-3, 1.0, 3.0 }
+        << false;
+    QTest::newRow("3844 high duty 47 kOhm 1 nF, the chip's spread")
+        << ToleranceBox { Family::UC3844, 47e3, 1e-9, 0.02, 0.05, 7.8e-3, 8.8e-3, 1.50, 1.81 }
+        << false;
 }
 
 void tst_WorstCase::matchesDenseGrid()
@@ -157,8 +195,10 @@ void tst_WorstCase::matchesDenseGrid()
     const double ctLow = box.ctFarad * (1.0 - box.ctTolerance);
     const double kHigh = box.dischargeCurrentMaxA;
     const double corners = std::max(
-        pointOf(box.rtOhm * (1.0 - box.rtTolerance), ctLow, box.family, kHigh).frequencyHz,
-        pointOf(box.rtOhm * (1.0 + box.rtTolerance), ctLow, box.family, kHigh).frequencyHz);
+        pointOf(box.rtOhm * (1.0 - box.rtTolerance), ctLow, box.family, kHigh, box.swingMinV)
+            .frequencyHz,
+        pointOf(box.rtOhm * (1.0 + box.rtTolerance), ctLow, box.family, kHigh, box.swingMinV)
+            .frequencyHz);
     QCOMPARE(expected.frequencyMax > corners * (1.0 + 1e-6), peakInside);
 }
 
@@ -196,6 +236,35 @@ void tst_WorstCase::frequencyPeaksNearSixPointOneVolts()
 
 // Boxes far narrower than the model's rounding near the stall or near 100 % duty, where the
 // extremes are computed at points whose results differ only in their last bits.
+void tst_WorstCase::datasheetTestPoint_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::newRow("3842/43") << Family::UC3842;
+    QTest::newRow("3844/45, at half the oscillator's frequency") << Family::UC3844;
+}
+
+// The datasheets guarantee 47 to 57 kHz at RT 10 kOhm, CT 3.3 nF, 25 °C (the oscillator's;
+// the 3844/45's output runs at half). The worst case of exact parts over the chip's spread,
+// 7.8 to 8.8 mA and a swing of 1.50 to 1.81 V about 2 V, covers that and is at most a tenth
+// wider; its ends lie at the slowest corner (7.8 mA, 1.81 V) and the fastest (8.8 mA, 1.5 V).
+void tst_WorstCase::datasheetTestPoint()
+{
+    QFETCH(Family, family);
+    const double output = family == Family::UC3844 ? 0.5 : 1.0;
+    const WorstCase worst = worstCase({ family, 10e3, 3.3e-9, 0.0, 0.0, kChipDischargeCurrentMinA,
+        kChipDischargeCurrentMaxA, kChipSwingMinV, kChipSwingMaxV });
+    QVERIFY(worst.oscillates);
+    QVERIFY2(
+        worst.frequencyHzMin <= 47e3 * output, qPrintable(QString::number(worst.frequencyHzMin)));
+    QVERIFY2(
+        worst.frequencyHzMax >= 57e3 * output, qPrintable(QString::number(worst.frequencyHzMax)));
+    QVERIFY(worst.frequencyHzMax - worst.frequencyHzMin <= 1.1 * 10e3 * output);
+    QVERIFY(close(
+        worst.frequencyHzMin, pointOf(10e3, 3.3e-9, family, 7.8e-3, 1.81).frequencyHz, 1e-12));
+    QVERIFY(close(
+        worst.frequencyHzMax, pointOf(10e3, 3.3e-9, family, 8.8e-3, 1.50).frequencyHz, 1e-12));
+}
+
 void tst_WorstCase::narrowBoxIsOrdered_data()
 {
     QTest::addColumn<ToleranceBox>("box");

@@ -75,7 +75,7 @@ echo "ok: Ctrl+D opened the design sheet"
 xdotool windowmove --sync "$sheet" 0 80
 sheet_reads --subject "3842/43, 100 kHz, Dmax 50 %" --figure "Exact RT=722.9 Ω" \
     --figure "Exact CT=12.66 nF" \
-    --row "0=698.0 Ω|12.00 nF|105.1 kHz|+5.11 %|48.12 %|-3.76 %|52.46 %"
+    --row "0=698.0 Ω|12.00 nF|105.1 kHz|+5.11 %|48.12 %|-3.76 %|38.03 %"
 settled_shot "$sheet" "$work/sheet-100k-50.png"
 
 # 2. A second design typed into the window: 50 kHz at 90 %.

@@ -2,6 +2,7 @@
 #include "engine_figures.h"
 
 #include "core/calibration.h"
+#include "core/chip.h"
 #include "core/quantity.h"
 #include "core/timing.h"
 #include "fuzzcheck.h"
@@ -141,19 +142,21 @@ void checkTimes(Family family, double rtOhm, double ctFarad, double currentA)
 void checkCalibration(Family family, double rtOhm, double ctFarad, double currentA,
     std::optional<double> measuredHz, std::optional<double> measuredPercent)
 {
-    // Any measurement: nothing crashes, and a current found lies above the stall current.
+    // Any measurement: nothing crashes, and a swing found lies between 0 and 4 V.
     if (measuredHz) {
-        const auto any = calibrate(family, rtOhm, ctFarad, { *measuredHz, measuredPercent });
+        const auto any
+            = calibrate(family, rtOhm, ctFarad, { *measuredHz, measuredPercent }, currentA);
         const Calibration *found = std::get_if<Calibration>(&any);
         const bool sane = partsInRange(rtOhm, ctFarad, kMinDischargeCurrentA)
             && std::isfinite(*measuredHz) && *measuredHz > 0.0
-            && (!measuredPercent || inside(*measuredPercent, 1e-300, 100.0));
+            && (!measuredPercent || inside(*measuredPercent, 1e-300, 100.0))
+            && inside(currentA, kMinDischargeCurrentA, kMaxDischargeCurrentA);
         if (found && sane)
-            TAMBERLO_FUZZ_CHECK(std::isfinite(found->dischargeCurrentA)
-                    && found->dischargeCurrentA * rtOhm >= kRtVoltageHigh * (1.0 - 4 * kEpsilon),
-                "a calibrated current is finite and above the stall current",
+            TAMBERLO_FUZZ_CHECK(found->swingV > 0.0 && found->swingV < kMaxSwingV
+                    && std::isfinite(found->dischargeCurrentA),
+                "a fitted swing lies between 0 and 4 V, and the current is finite",
                 chip(family, rtOhm, ctFarad, found->dischargeCurrentA) + " measured "
-                    + exact(*measuredHz) + " Hz");
+                    + exact(*measuredHz) + " Hz, swing " + exact(found->swingV));
     }
 
     const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, family, currentA);
@@ -162,30 +165,22 @@ void checkCalibration(Family family, double rtOhm, double ctFarad, double curren
     const OperatingPoint point = operatingPoint(rtOhm, ctFarad, family, currentA);
     const std::string what = chip(family, rtOhm, ctFarad, currentA) + ", measured "
         + exact(point.frequencyHz) + " Hz, " + exact(point.dutyPercent) + " %";
-    // The discharge time is the cycle less the charge: known to the cycle's rounding, and the
-    // current to that (its sensitivity to the discharge's time constants is at most one).
+    // The nominal chip's own figures give back its 1.6 V swing (and with the duty cycle its
+    // current), to the cycle's rounding magnified by how little the cycle moves with them.
     const double cycle = times.chargeSeconds + times.dischargeSeconds;
-    const double tolerance = 32.0 * kEpsilon * (1.0 + cycle / times.dischargeSeconds);
+    const double tolerance = 1e-6 * (1.0 + cycle / times.dischargeSeconds);
     for (const bool withDuty : { false, true }) {
         const Measurement measured { point.frequencyHz,
             withDuty ? std::optional<double>(point.dutyPercent) : std::nullopt };
-        const auto answer = calibrate(family, rtOhm, ctFarad, measured);
+        const auto answer = calibrate(family, rtOhm, ctFarad, measured, currentA);
         const Calibration *found = std::get_if<Calibration>(&answer);
-        TAMBERLO_FUZZ_CHECK(found, "what the parts do, some current gives", what);
-        TAMBERLO_FUZZ_CHECK(near(found->dischargeCurrentA, currentA, tolerance)
-                && (!withDuty || near(*found->ctEffectiveFarad, ctFarad, 16 * kEpsilon)),
-            "the measured parts' own current (and CT) comes back",
-            what + (withDuty ? " with the duty cycle" : "") + ": " + exact(found->dischargeCurrentA)
-                + " A, CT " + exact(found->ctEffectiveFarad.value_or(0.0)) + ", tolerance "
-                + exact(tolerance));
+        TAMBERLO_FUZZ_CHECK(found, "what the parts do on the nominal chip, some swing gives", what);
+        TAMBERLO_FUZZ_CHECK(near(found->swingV, kChipSwingV, tolerance)
+                && (!withDuty || near(found->dischargeCurrentA, currentA, tolerance)),
+            "the nominal chip's swing (and current) comes back",
+            what + (withDuty ? " with the duty cycle" : "") + ": " + exact(found->swingV) + " V, "
+                + exact(found->dischargeCurrentA) + " A, tolerance " + exact(tolerance));
     }
-    const double limit = chargeOnlyFrequencyHz(rtOhm, ctFarad, family);
-    const auto above = calibrate(family, rtOhm, ctFarad, { limit, std::nullopt });
-    const CalibrationFailure *refused = std::get_if<CalibrationFailure>(&above);
-    TAMBERLO_FUZZ_CHECK(refused && refused->fault == CalibrationFault::AboveChargeOnlyFrequency
-            && refused->limit == limit,
-        "the charge-only frequency itself is refused, with that limit",
-        what + ", limit " + exact(limit));
 }
 
 } // namespace

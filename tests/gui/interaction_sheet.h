@@ -144,13 +144,18 @@ inline QString sheetViolation(const DesignSheet *sheet, const WindowState &windo
         return QStringLiteral("the sheet shows figures where the window shows no number");
     const double rt = read(figure(model, QStringLiteral("Exact RT")), Unit::Ohm);
     const double ct = read(figure(model, QStringLiteral("Exact CT")), Unit::Farad);
-    // With the family's nominal current the sheet's parts are the window's, in more digits; a
-    // range that leaves it out gives them for the range's middle.
+    // With the chip's nominal current the sheet's parts are the window's, in more digits; a
+    // range that leaves it out gives them for the range's middle. The window's quick formula
+    // takes 10 mA for 3844/45 where the sheet takes the chip's 8.3 mA: RT scales by 10/8.3
+    // and CT by 8.3/10 (RT goes as 1/k at a given duty cycle).
     const bool nominal
         = !model.request().dischargeCurrentA && !rangeExcludesFamilyCurrent(model.request());
+    const double scale = familyFromIndex(window.chipIndex) == Family::UC3844 ? 10.0 / 8.3 : 1.0;
     if (nominal
-        && (!(std::abs(rt / 1000.0 - window.rtKiloOhm) <= 0.05 + 1e-9 * window.rtKiloOhm)
-            || !(std::abs(ct * 1e9 - window.ctNanoFarad) <= 0.005 + 1e-3 * window.ctNanoFarad)))
+        && (!(std::abs(rt / 1000.0 - window.rtKiloOhm * scale)
+                <= (0.05 + 1e-9 * window.rtKiloOhm) * scale)
+            || !(std::abs(ct * 1e9 - window.ctNanoFarad / scale)
+                <= (0.005 + 1e-3 * window.ctNanoFarad) / scale)))
         return QStringLiteral("the sheet's RT %1 and CT %2 are not the window's %3 k and %4 n")
             .arg(rt)
             .arg(ct)

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 
@@ -150,7 +152,7 @@ void tst_SheetModel::pairsAndWorstCaseAgainstTheCircuit()
     QCOMPARE(int(model.pairRows().size()), settings.pairCount);
     QCOMPARE(model.selectedPair(), 0);
     const bool halved = chip == 1;
-    const double k = halved ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
+    const double k = oracle::kChipCurrent; // for all four parts
     for (const QStringList &cells : model.pairRows()) {
         QCOMPARE(cells.size(), SheetModel::pairColumns().size());
         // Standard values have at most three digits: the shown ones are the parts.
@@ -162,7 +164,8 @@ void tst_SheetModel::pairsAndWorstCaseAgainstTheCircuit()
         QVERIFY2(p.dutyPercent <= duty, qPrintable(cells[4]));
         QCOMPARE(cells[3], signedPercent(100.0 * (p.frequencyHz / (1000.0 * freq) - 1.0)));
         QCOMPARE(cells[5], signedPercent(100.0 * (p.dutyPercent / duty - 1.0)));
-        const double margin = 100.0 * (rt / oracle::stallResistanceOhm(k) - 1.0);
+        // At the worst corner: RT 1 % low, the lowest current and the widest swing.
+        const double margin = oracle::cornerStallMarginPercent(rt, 0.01);
         QVERIFY2(fourDigits(read(cells[6], Unit::Percent), margin), qPrintable(cells[6]));
     }
 
@@ -175,19 +178,25 @@ void tst_SheetModel::pairsAndWorstCaseAgainstTheCircuit()
                      .arg(cells[0], cells[1])),
         qPrintable(model.worstCaseCaption()));
     // The duty cycle's extremes and the lowest frequency lie at corners of the box; the
-    // highest frequency at the smallest CT, somewhere across RT's band.
+    // highest frequency at the smallest CT, somewhere across RT's band. The chip's current
+    // and swing at the ends of their spread.
     const double rt = read(cells[0], Unit::Ohm);
     const double ct = read(cells[1], Unit::Farad);
     double fMin = INFINITY, fMax = 0, dMin = INFINITY, dMax = 0;
+    std::vector<oracle::Chip> corners;
+    for (double current : { oracle::kChipCurrentMin, oracle::kChipCurrentMax })
+        for (double swing : { oracle::kChipSwingMin, oracle::kChipSwingMax })
+            corners.push_back(oracle::chipWithSwing(swing, current));
     for (int i = 0; i <= 400; ++i) {
         const double r = rt * (0.99 + 0.02 * i / 400.0);
-        for (double c : { ct * 0.95, ct * 1.05 }) {
-            const oracle::Point p = oracle::operatingPoint(r, c, halved, k);
-            fMin = std::min(fMin, p.frequencyHz);
-            fMax = std::max(fMax, p.frequencyHz);
-            dMin = std::min(dMin, p.dutyPercent);
-            dMax = std::max(dMax, p.dutyPercent);
-        }
+        for (double c : { ct * 0.95, ct * 1.05 })
+            for (const oracle::Chip &corner : corners) {
+                const oracle::Point p = oracle::operatingPointOn(r, c, halved, corner);
+                fMin = std::min(fMin, p.frequencyHz);
+                fMax = std::max(fMax, p.frequencyHz);
+                dMin = std::min(dMin, p.dutyPercent);
+                dMax = std::max(dMax, p.dutyPercent);
+            }
     }
     QCOMPARE(model.worstCase().size(), std::size_t(2));
     const auto [f0, f1] = readRange(model.worstCase()[0].value, Unit::Hertz);
@@ -231,8 +240,7 @@ void tst_SheetModel::checkPartsAgainstTheCircuit()
     QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
     QVERIFY(model.subject().startsWith(QLatin1String("Check parts on the")));
     const bool halved = chip == 1;
-    const double k = halved ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
-    const oracle::Point p = oracle::operatingPoint(rtOhm, ctFarad, halved, k);
+    const oracle::Point p = oracle::operatingPoint(rtOhm, ctFarad, halved, oracle::kChipCurrent);
     QCOMPARE(read(figure(model, QStringLiteral("RT")), Unit::Ohm), rtOhm);
     QCOMPARE(read(figure(model, QStringLiteral("CT")), Unit::Farad), ctFarad);
     QVERIFY(
@@ -317,7 +325,7 @@ void tst_SheetModel::warningsInWords_data()
 
     QTest::newRow("worst case above 500 kHz")
         << 0 << 500.0 << 45.0 << QString() << QString()
-        << "At worst the frequency reaches 525.5 kHz, above 500 kHz, the most for the 3842/43.";
+        << "At worst the frequency reaches 604.7 kHz, above 500 kHz, the most for the 3842/43.";
     QTest::newRow("parts above 500 kHz")
         << 0 << 0.0 << 0.0 << "600"
         << "1n"
@@ -337,11 +345,12 @@ void tst_SheetModel::warningsInWords_data()
            "temperature, part tolerances and process.";
     QTest::newRow("3843 at 45 %: the 3844/45's parts")
         << 0 << 100.0 << 45.0 << QString() << QString()
-        << "A 3844/45 makes 100 kHz at 45 % with RT 2.936 k\u03A9 and CT 2.805 nF.";
-    // The best pair's RT, 1 % up, with the nominal current.
+        << "A 3844/45 makes 100 kHz at 45 % with RT 3.537 k\u03A9 and CT 2.328 nF.";
+    // The best pair's RT, 1 % up, with the highest current (8.8 mA) and the narrowest swing
+    // (1.5 V): below k·RT = 6 V the narrower swing gives the longer share of charge.
     QTest::newRow("the best pair's worst-case duty above 40 %")
         << 0 << 100.0 << 40.0 << QString() << QString()
-        << "At worst the duty cycle reaches 40.05 %, above the Dmax of 40 % asked for.";
+        << "At worst the duty cycle reaches 43.78 %, above the Dmax of 40 % asked for.";
 }
 
 void tst_SheetModel::warningsInWords()

@@ -93,12 +93,14 @@ const std::vector<Worded> &wordedFindings()
                     v.tolerancePercent = 1.0;
                     v.stalledRtOhm = 470.26;
                     v.currentA = 0.0078;
-                    v.stallOhm = 3.8 / 0.0078;
+                    v.swingV = 1.81;
+                    v.stallOhm = 3.905 / 0.0078;
                 }),
             DesignMode::Forward,
-            "At a corner of the tolerances the oscillator stops: RT 475.0 \u03A9 less 1 %, 470.3 "
-            "\u03A9, with 7.8 mA discharge current is at or below 487.2 \u03A9 (3.8 V over the "
-            "current), so the 3842/43 cannot discharge CT." },
+            "It stalls at a corner of the worst case, so no worst-case figures: RT 475.0 \u03A9 "
+            "less 1 %, 470.3 \u03A9, with 7.8 mA discharge current and a threshold swing of "
+            "1.81 V is at or below that chip's stall resistance 500.6 \u03A9, where the 3842/43 "
+            "cannot discharge CT." },
         { "rounded RT stalls",
             verdictOf(Finding::RoundedRtStalls, Subject::Design, Family::UC3844,
                 [](Verdict &v) {
@@ -109,18 +111,18 @@ const std::vector<Worded> &wordedFindings()
             DesignMode::Forward,
             "RT rounded to four digits, 380.0 \u03A9, would not oscillate: the design's RT lies "
             "only 0.01000 \u03A9 above the stall resistance, 380.0 \u03A9." },
-        { "best pair near the stall, tolerances given",
+        { "best pair near the worst corner's stall",
             verdictOf(Finding::NearStall, Subject::BestPair, Family::UC3842,
                 [](Verdict &v) {
                     v.series = ESeries::E96;
-                    v.rtOhm = 464.0;
-                    v.marginPercent = 1.35;
-                    v.stallOhm = 3.8 / 0.0083;
-                    v.requiredMarginPercent = 7.5;
+                    v.rtOhm = 511.0;
+                    v.marginPercent = 0.35;
+                    v.stallOhm = 3.905 / 0.0078;
                 }),
             DesignMode::Forward,
-            "The RT of pair 1, 464.0 \u03A9, lies only 1.350 % above the stall resistance 457.8 "
-            "\u03A9: its tolerance and the discharge current's spread need more than 7.500 %." },
+            "The RT of pair 1, 511.0 \u03A9, at its low tolerance lies only 0.3500 % above the "
+            "stall resistance of the worst corner, 500.6 \u03A9: a part or chip just outside its "
+            "spread can stop the oscillator." },
         { "design near the stall, no tolerance",
             verdictOf(Finding::NearStall, Subject::Design, Family::UC3842,
                 [](Verdict &v) {
@@ -129,9 +131,25 @@ const std::vector<Worded> &wordedFindings()
                     v.stallOhm = 3.8 / 0.0083;
                 }),
             DesignMode::Forward,
-            "The design's RT, 460.0 \u03A9, lies only 0.4737 % above the stall resistance 457.8 "
-            "\u03A9: a resistor's tolerance or a chip's lower discharge current can stop the "
-            "oscillator." },
+            "The design's RT, 460.0 \u03A9, at its low tolerance lies only 0.4737 % above the "
+            "stall resistance of the worst corner, 457.8 \u03A9: a part or chip just outside its "
+            "spread can stop the oscillator." },
+        { "oscillator above 250 kHz",
+            verdictOf(Finding::OscillatorDelays, Subject::Design, Family::UC3844,
+                [](Verdict &v) {
+                    v.frequencyHz = 300e3;
+                    v.limit = 250e3;
+                }),
+            DesignMode::Forward,
+            "The oscillator runs at 300.0 kHz, above 250 kHz: the model leaves out the "
+            "comparator's and the discharge's delays, which lower the frequency by several "
+            "percent there. Measure the board and calibrate." },
+        { "temperatures beyond 25 \u00B0C",
+            verdictOf(Finding::SpreadAt25CelsiusOnly, Subject::Design, Family::UC3842,
+                [](Verdict &v) { v.limit = 25.0; }),
+            DesignMode::Forward,
+            "The datasheets give the chip's spread at 25 \u00B0C only: the worst case takes it "
+            "at every temperature." },
         { "worst case above the maximum",
             verdictOf(Finding::WorstCaseAboveMaximumFrequency, Subject::BestPair, Family::UC3842,
                 [](Verdict &v) {

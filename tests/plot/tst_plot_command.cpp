@@ -74,7 +74,7 @@ ChartData chartOfJson(const QJsonObject &json, bool fromParts, double rtToleranc
         : Family::UC3842;
     ChartData data;
     data.family = family;
-    data.dischargeCurrentA = nominalCurrent(family);
+    data.dischargeCurrentA = oracle::kChipCurrent; // the command line's, for all four parts
     data.frequencyHz = json.value(QStringLiteral("frequency_hz")).toDouble();
     data.dutyPercent = json.value(QStringLiteral("duty_percent")).toDouble();
     data.rtOhm = json.value(QStringLiteral("rt_ohm")).toDouble();

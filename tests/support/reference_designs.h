@@ -23,7 +23,10 @@ struct Design {
     double ctNanoFarad;
     const char *dialogRt; // the result fields' numbers, "" where they show none
     const char *dialogCt;
-    const char *cliRt; // tamberlo-calc's table: four significant digits
+    // tamberlo-calc's and the design sheet's table, four significant digits: with the chip's
+    // 8.3 mA for all four parts, where the window (rtKiloOhm, ctNanoFarad) takes 10 mA for
+    // 3844/45 (there RT scales by 10/8.3 and CT by 8.3/10, worked out alike).
+    const char *cliRt;
     const char *cliCt;
     int cliExit; // 0, or 2 where an input lies outside the command line's ranges
 };
@@ -52,15 +55,15 @@ inline constexpr std::array<Design, 20> kDesigns { {
     { "3842 250k 50% as after a chip switch", 0, "3842/43", 250, 50, 0.7228915663, 5.062114218,
         "0.7", "5.06", "722.9 \u03A9", "5.062 nF", 0 },
     { "3844 100k 45%", 1, "3844/45", 100, 45, 2.935548611, 2.804777015, "2.9", "2.80",
-        "2.936 k\u03A9", "2.805 nF", 0 },
+        "3.537 k\u03A9", "2.328 nF", 0 },
     { "3844 100k 0% no charge", 1, "3844/45", 100, 0, 0.38, 0.0, "0.4", "0.00", "", "", 2 },
     { "3844 100k 49%", 1, "3844/45", 100, 49, 14.64483865, 0.6121905076, "14.6", "0.61",
-        "14.64 k\u03A9", "612.2 pF", 0 },
+        "17.64 k\u03A9", "508.1 pF", 0 },
     { "3844 100k 50% no discharge", 1, "3844/45", 100, 50, kInf, 0.0, "", "", "", "", 2 },
     { "3844 250k 40% top frequency", 1, "3844/45", 250, 40, 1.472816342, 1.987680105, "1.5", "1.99",
-        "1.473 k\u03A9", "1.988 nF", 0 },
+        "1.774 k\u03A9", "1.650 nF", 0 },
     { "3844 50k 25% same timing as 3842 100k 50%", 1, "3844/45", 50, 25, 0.6, 15.24733198, "0.6",
-        "15.25", "600.0 \u03A9", "15.25 nF", 0 },
+        "15.25", "722.9 \u03A9", "12.66 nF", 0 },
     { "3844 0k 25% no period", 1, "3844/45", 0, 25, kNaN, kNaN, "", "", "", "", 2 },
 } };
 

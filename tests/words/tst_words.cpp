@@ -81,7 +81,8 @@ std::vector<Sample> samplesOf(Finding finding)
                 v.tolerancePercent = 1.0;
                 v.stalledRtOhm = 470.25;
                 v.currentA = 0.0078;
-                v.stallOhm = 3.8 / 0.0078;
+                v.swingV = 1.81;
+                v.stallOhm = (5.0 - (2.0 - 0.5 * 1.81)) / 0.0078;
             }) } };
     case Finding::RoundedRtStalls:
         return { { "rounded RT stalls", "rounded-rt-stalls",
@@ -172,6 +173,15 @@ std::vector<Sample> samplesOf(Finding finding)
                 v.dutyPercent = 80.9615;
                 v.limit = 80.0;
             }) } };
+    case Finding::OscillatorDelays:
+        return { { "the oscillator's delays", "oscillator-delays",
+            verdictOf(finding, Subject::Design, [](Verdict &v) {
+                v.frequencyHz = 400e3;
+                v.limit = kDelayFreeOscillatorHz;
+            }) } };
+    case Finding::SpreadAt25CelsiusOnly:
+        return { { "the spread at 25 °C only", "spread-at-25c-only",
+            verdictOf(finding, Subject::Design, [](Verdict &v) { v.limit = 25.0; }) } };
     }
     return {};
 }
@@ -292,11 +302,24 @@ const std::vector<Voiced> &voiced()
                     v.marginPercent = 0.008049;
                     v.stallOhm = 3.8 / 0.0083;
                 }),
-            "RT 457.8682 \u03A9 lies only 0.008049 % above the stall resistance 457.8313 \u03A9: "
-            "a resistor's tolerance or a chip's lower discharge current can stop the oscillator",
-            "The design's RT, 457.9 \u03A9, lies only 0.008049 % above the stall resistance "
-            "457.8 \u03A9: a resistor's tolerance or a chip's lower discharge current can stop "
-            "the oscillator." },
+            "RT 457.8682 \u03A9 at its low tolerance lies only 0.008049 % above the stall "
+            "resistance of the worst corner, 457.8313 \u03A9: a part or chip just outside its "
+            "spread can stop the oscillator",
+            "The design's RT, 457.9 \u03A9, at its low tolerance lies only 0.008049 % above the "
+            "stall resistance of the worst corner, 457.8 \u03A9: a part or chip just outside its "
+            "spread can stop the oscillator." },
+        { "the oscillator's delays, and where to calibrate",
+            verdictOf(Finding::OscillatorDelays, Subject::Design,
+                [](Verdict &v) {
+                    v.frequencyHz = 400e3;
+                    v.limit = kDelayFreeOscillatorHz;
+                }),
+            "the oscillator runs at 400.0 kHz, above 250 kHz: the model leaves out the "
+            "comparator's and the discharge's delays, which lower the frequency by several "
+            "percent there; measure the board and calibrate with --measured-freq",
+            "The oscillator runs at 400.0 kHz, above 250 kHz: the model leaves out the "
+            "comparator's and the discharge's delays, which lower the frequency by several "
+            "percent there. Measure the board and calibrate." },
         { "the family's maximum frequency",
             verdictOf(Finding::AboveMaximumFrequency, Subject::Design,
                 [](Verdict &v) {
