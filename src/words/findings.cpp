@@ -169,11 +169,10 @@ std::string words(const Verdict &v, const Voice &voice)
             corner += " less " + conciseText(v.tolerancePercent, Unit::Percent) + ", "
                 + ohms(v.stalledRtOhm) + ",";
         return voice.either("", "it ")
-            + "stalls at a corner of the worst case, so no worst-case figures: " + corner
-            + " with " + conciseText(v.currentA, Unit::Ampere)
-            + " discharge current and a threshold swing of " + voltsText(v.swingV)
-            + " is at or below that chip's stall resistance " + ohms(v.stallOhm) + ", where the "
-            + family(v) + " cannot discharge CT";
+            + "stalls at a corner of the worst case, so no worst-case figures: " + corner + " with "
+            + conciseText(v.currentA, Unit::Ampere) + " discharge current and a threshold swing of "
+            + voltsText(v.swingV) + " is at or below that chip's stall resistance "
+            + ohms(v.stallOhm) + ", where the " + family(v) + " cannot discharge CT";
     }
     case Finding::RoundedRtStalls:
         return "RT rounded to four digits, " + ohms(v.roundedRtOhm)

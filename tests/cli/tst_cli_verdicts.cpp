@@ -97,7 +97,8 @@ void tst_CliVerdicts::nearStallWarns()
     QCOMPARE(jsonCodes(run),
         QStringList(
             { QStringLiteral("rounded-rt-stalls"), QStringLiteral("too-close-to-stall-to-build"),
-                QStringLiteral("rt-below-recommended"), QStringLiteral("ct-below-recommended") }));
+                QStringLiteral("rt-below-recommended"), QStringLiteral("ct-below-recommended"),
+                QStringLiteral("parts-on-3844"), QStringLiteral("corner-stalls") }));
 }
 
 void tst_CliVerdicts::beyondFamilyLimitsWarns()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Calibration from a measurement on the bench, held against the oscillator worked out afresh
-// from its circuit (tests/support/oracle): the oracle runs known parts on a simulated chip (thresholds,
-// reference and current of its own, and a stray capacitance on the CT pin), and from what it
-// measures the calibration fits the chip model. The redesign for the frequency and duty cycle
-// the parts give on the nominal chip, built on that same simulated chip, must hit them: the
+// from its circuit (tests/support/oracle): the oracle runs known parts on a simulated chip
+// (thresholds, reference and current of its own, and a stray capacitance on the CT pin), and from
+// what it measures the calibration fits the chip model. The redesign for the frequency and duty
+// cycle the parts give on the nominal chip, built on that same simulated chip, must hit them: the
 // frequency within 0.5 %, and where the duty cycle was measured, the duty within 0.5 points.
 #include "core/calibration.h"
 #include "core/chip.h"

@@ -54,8 +54,6 @@ struct Parts {
 // to CT). The duty cycle must lie above 0 and below the family's maximum.
 Parts design(double frequencyHz, double dutyPercent, bool halvedOutput, double currentA);
 
-
-
 // A chip of any thresholds, reference and discharge current, with a stray capacitance on the
 // CT pin that adds to CT: the same circuit as above, its numbers given.
 struct Chip {
@@ -91,8 +89,6 @@ inline Point operatingPointOn(double rtOhm, double ctFarad, bool halvedOutput, c
     return { static_cast<double>(1.0L / period), static_cast<double>(100.0L * charge / period),
         static_cast<double>(charge), static_cast<double>(discharge) };
 }
-
-
 
 // The design sheet's and the command line's chip, the same for all four parts: the datasheets'
 // 8.3 mA (7.8 to 8.8 mA at 25 °C), and the thresholds' swing about 2 V spread over
