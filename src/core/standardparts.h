@@ -13,7 +13,8 @@ namespace tamberlo {
 // exceed, on a family whose discharge current is taken as dischargeCurrentA and whose
 // thresholds swing by swingV about kThresholdCentreV. A pair is offered only where its RT,
 // less rtTolerance (a fraction), lies above cornerStallOhm: the stall resistance of the chip
-// at the worst corner of its spread, so that the pair oscillates on every chip in spec.
+// at the worst corner of its spread, so that the pair oscillates on every chip within its
+// datasheet's limits.
 struct PartsTarget {
     Family family;
     double frequencyHz;
