@@ -598,8 +598,8 @@ void tst_CalcCli::filesTogether()
 
     const Run run = calcIn(dir.path(),
         { QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
-            QStringLiteral("95"), QStringLiteral("--plot"), chart, QStringLiteral("--spice"),
-            netlist });
+            QStringLiteral("95"), QStringLiteral("--series"), QStringLiteral("E24"),
+            QStringLiteral("--plot"), chart, QStringLiteral("--spice"), netlist });
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(QString::fromUtf8(run.err), error);
     if (exitCode == 0) {
