@@ -162,6 +162,10 @@ void checkCalibration(Family family, double rtOhm, double ctFarad, double curren
     const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, family, currentA);
     if (!partsInRange(rtOhm, ctFarad, currentA) || std::isnan(times.dischargeSeconds))
         return;
+    // Within rounding of the stall resistance every wider swing stalls: the nominal swing is
+    // the edge of the ones that run, which no fit in doubles can be asked to find.
+    if (rtOhm <= stallResistanceOhm(currentA) * (1.0 + 1e-9))
+        return;
     const OperatingPoint point = operatingPoint(rtOhm, ctFarad, family, currentA);
     const std::string what = chip(family, rtOhm, ctFarad, currentA) + ", measured "
         + exact(point.frequencyHz) + " Hz, " + exact(point.dutyPercent) + " %";
