@@ -15,7 +15,7 @@ _tamberlo_calc() {
         UC3842 UC3843 UC3844 UC3845'
     local options='--chip --freq --duty --rt --ct --series --rt-series --ct-series --top
         --measured-freq --measured-duty --rt-tolerance --ct-tolerance --discharge-current
-        --plot --spice --json --help --help-all --version'
+        --threshold-swing --temperature --plot --spice --json --help --help-all --version'
     COMPREPLY=()
     case $prev in
     --chip)
@@ -41,7 +41,7 @@ _tamberlo_calc() {
         return
         ;;
     --freq | --duty | --rt | --ct | --top | --measured-freq | --measured-duty | --rt-tolerance | \
-        --ct-tolerance | --discharge-current)
+        --ct-tolerance | --discharge-current | --threshold-swing | --temperature)
         # A number: nothing to offer.
         return
         ;;
