@@ -5,17 +5,32 @@
 
 namespace tamberlo::plot {
 
-std::optional<ChartFormat> chartFormatForPath(const QString &path)
+namespace {
+
+// The suffix of a file name in lower case, where there is a name before it; empty otherwise.
+QString namedSuffix(const QString &path)
 {
     const QFileInfo info(path);
     if (path.endsWith(QLatin1Char('/')) || info.completeBaseName().isEmpty())
-        return std::nullopt;
-    const QString suffix = info.suffix().toLower();
+        return {};
+    return info.suffix().toLower();
+}
+
+} // namespace
+
+std::optional<ChartFormat> chartFormatForPath(const QString &path)
+{
+    const QString suffix = namedSuffix(path);
     if (suffix == QLatin1String("svg"))
         return ChartFormat::Svg;
     if (suffix == QLatin1String("png"))
         return ChartFormat::Png;
     return std::nullopt;
+}
+
+bool isReportPath(const QString &path)
+{
+    return namedSuffix(path) == QLatin1String("pdf");
 }
 
 } // namespace tamberlo::plot

@@ -13,4 +13,7 @@ enum class ChartFormat { Svg, Png };
 // otherwise (".png" alone is a hidden file without a suffix, "charts.png/" a folder).
 std::optional<ChartFormat> chartFormatForPath(const QString &path);
 
+// True where a file name asks for a report: a name, then ".pdf" in any case.
+bool isReportPath(const QString &path);
+
 } // namespace tamberlo::plot
