@@ -55,8 +55,9 @@ ensure_locale() {
     QT5_PACKAGES=(qtbase5-dev libqt5svg5-dev)
     # What the benchmark of the computation is built with.
     BENCH_PACKAGES=(libbenchmark-dev)
-    # What the chart test reads SVG charts back with.
-    PLOT_PACKAGES=(librsvg2-bin)
+    # What the chart test reads SVG charts back with, and the report test reads the text of
+    # PDF reports and renders their pages with.
+    PLOT_PACKAGES=(librsvg2-bin poppler-utils)
     # The circuit simulator that runs the SPICE netlists of the oscillator against the model.
     SPICE_PACKAGES=(ngspice)
     # What the fuzz targets are built with: clang and its libFuzzer and sanitizer runtimes.

@@ -15,7 +15,7 @@ _tamberlo_calc() {
         UC3842 UC3843 UC3844 UC3845'
     local options='--chip --freq --duty --rt --ct --series --rt-series --ct-series --top
         --measured-freq --measured-duty --rt-tolerance --ct-tolerance --discharge-current
-        --threshold-swing --temperature --plot --spice --json --help --help-all --version'
+        --threshold-swing --temperature --plot --spice --report --json --help --help-all --version'
     COMPREPLY=()
     case $prev in
     --chip)
@@ -31,6 +31,13 @@ _tamberlo_calc() {
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -f -X '!*.[sS][vV][gG]' -- "$cur"
             compgen -f -X '!*.[pP][nN][gG]' -- "$cur"
+            compgen -d -- "$cur")
+        return
+        ;;
+    --report)
+        # A report: folders and PDF files.
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -f -X '!*.[pP][dD][fF]' -- "$cur"
             compgen -d -- "$cur")
         return
         ;;

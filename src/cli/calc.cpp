@@ -42,11 +42,16 @@ Output run(const QStringList &arguments)
             return fail(*failure);
         bench = std::move(std::get<BenchCheck>(checked));
     }
-    for (const Warning &warning : runWarnings(result, bench))
+    std::vector<std::string> warnings;
+    for (const Warning &warning : runWarnings(result, bench)) {
         output.standardError += warningLine(warning.text);
-    output.standardOutput
-        = request.json ? jsonText(request, result, bench) : tableText(request, result, bench);
-    output.answer = Answer { request, std::move(result) };
+        warnings.push_back(warning.text);
+    }
+    const std::string table
+        = request.json && !request.reportPath ? std::string() : tableText(request, result, bench);
+    output.standardOutput = request.json ? jsonText(request, result, bench) : table;
+    output.answer = Answer { request, std::move(result), request.reportPath ? table : std::string(),
+        request.reportPath ? std::move(warnings) : std::vector<std::string>() };
     return output;
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamberlo::cli {
 
@@ -16,6 +17,9 @@ namespace tamberlo::cli {
 struct Answer {
     Request request;
     DesignResult result;
+    // Where a report is asked for: the table (whatever stdout holds) and the warnings' lines.
+    std::string table;
+    std::vector<std::string> warnings;
 };
 
 struct Output {

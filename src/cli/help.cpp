@@ -167,10 +167,15 @@ std::string helpText()
     return usage() + kDescription + options.toStdString() + epilogue();
 }
 
+std::string versionLine()
+{
+    return std::string(kProgram) + " " TAMBERLO_VERSION;
+}
+
 std::string versionText()
 {
-    return std::string(kProgram)
-        + " " TAMBERLO_VERSION "\n"
+    return versionLine()
+        + "\n"
           "Copyright (C) 2026 The Tamberlo developers\n"
           "Licence GPL-3.0-or-later: GNU GPL version 3 or later "
           "<https://www.gnu.org/licenses/gpl-3.0.html>\n"

@@ -11,5 +11,7 @@ std::string helpText();
 
 // What --version prints.
 std::string versionText();
+// Its first line, the program and its version: "tamberlo-calc 1.0.0".
+std::string versionLine();
 
 } // namespace tamberlo::cli

@@ -20,7 +20,8 @@
 
 namespace {
 
-// True where the arguments ask for a chart (--plot, -plot, with or without "=FILE"), before
+// True where the arguments ask for a chart (--plot, -plot, --report or -report, with or
+// without "=FILE"), before
 // any "--" that ends the options. A mistaken guess costs only a moment of start-up.
 bool asksForChart(int argc, char *argv[])
 {
@@ -28,7 +29,7 @@ bool asksForChart(int argc, char *argv[])
         const std::string_view arg(argv[i]);
         if (arg == "--")
             return false;
-        for (std::string_view name : { "--plot", "-plot" })
+        for (std::string_view name : { "--plot", "-plot", "--report", "-report" })
             if (arg.substr(0, name.size()) == name
                 && (arg.size() == name.size() || arg[name.size()] == '='))
                 return true;
@@ -55,6 +56,9 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app;
     if (asksForChart(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A report's creation date is written in UTC in any time zone, so that the same
+        // SOURCE_DATE_EPOCH gives the same bytes everywhere.
+        qputenv("TZ", "UTC");
         qInstallMessageHandler(quietQtMessages);
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -69,7 +73,7 @@ int main(int argc, char *argv[])
     // the run prints, and no table or warning suggests that the run did its job.
     if (output.answer) {
         if (const std::optional<std::string> fileError
-            = tamberlo::cli::writeRequestedFiles(output.answer->request, output.answer->result)) {
+            = tamberlo::cli::writeRequestedFiles(*output.answer)) {
             const std::string line = tamberlo::cli::errorLine(*fileError);
             std::fwrite(line.data(), 1, line.size(), stderr);
             return tamberlo::cli::kExitWriteFailed;

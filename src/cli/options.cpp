@@ -111,6 +111,11 @@ void setSpicePath(Request &request, const Value &value)
     request.spicePath = value.text;
 }
 
+void setReportPath(Request &request, const Value &value)
+{
+    request.reportPath = value.text;
+}
+
 std::vector<Option> table()
 {
     const Rule tolerance { Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0,
@@ -218,6 +223,11 @@ std::vector<Option> table()
             "Also write the oscillator of the parts (the best pair with --series) as a SPICE "
             "netlist into FILE.",
             ValueKind::File, Role::Setting, Shown::InUsage, {}, std::nullopt, setSpicePath },
+        { nullptr, "report", "FILE",
+            "Also write a report of the design into FILE, a PDF of A4 pages: the design, its "
+            "parts and pairs, the worst case, the warnings, the chart and the command line "
+            "that gives it.",
+            ValueKind::ReportFile, Role::Setting, kChartShown, {}, std::nullopt, setReportPath },
     };
 }
 

@@ -33,6 +33,7 @@ enum class ValueKind {
     Span, // a number in the rule's symbol, or a range MIN:MAX, within the rule's range
     Temperatures, // a range MIN:MAX in °C, or one temperature
     ChartFile, // a file name that ends in .svg or .png
+    ReportFile, // a file name that ends in .pdf
     File, // any file name
 };
 
@@ -89,7 +90,7 @@ struct Value {
     std::optional<CurrentRange> currentRange; // Current: where a range IMIN:IMAX was given
     std::optional<Span> span; // Span, Temperatures: where a range MIN:MAX was given
     std::optional<Grade> grade; // Chip: where a part number names one
-    std::string text; // ChartFile, File
+    std::string text; // ChartFile, ReportFile, File
 };
 
 struct Option {

@@ -13,6 +13,7 @@
 
 #ifdef TAMBERLO_PLOT
 #include "cli/plotfile.h"
+#include "cli/reportfile.h"
 #endif
 
 namespace tamberlo::cli {
@@ -27,6 +28,8 @@ std::vector<std::pair<std::string, std::string>> namedFiles(const Request &reque
         files.emplace_back("--plot", *request.plotPath);
     if (request.spicePath)
         files.emplace_back("--spice", *request.spicePath);
+    if (request.reportPath)
+        files.emplace_back("--report", *request.reportPath);
     return files;
 }
 
@@ -60,8 +63,10 @@ std::optional<Failure> sameOutputFiles(const Request &request)
     return std::nullopt;
 }
 
-std::optional<std::string> writeRequestedFiles(const Request &request, const DesignResult &result)
+std::optional<std::string> writeRequestedFiles(const Answer &answer)
 {
+    const Request &request = answer.request;
+    const DesignResult &result = answer.result;
     std::vector<RequestedFile> files;
 #ifdef TAMBERLO_PLOT
     if (request.plotPath)
@@ -69,6 +74,10 @@ std::optional<std::string> writeRequestedFiles(const Request &request, const Des
 #endif
     if (request.spicePath)
         files.push_back(requestedNetlist(request, result));
+#ifdef TAMBERLO_PLOT
+    if (request.reportPath)
+        files.push_back(requestedReport(answer));
+#endif
     for (const RequestedFile &file : files) {
         if (file.refusal)
             return cannotWrite(file, *file.refusal);

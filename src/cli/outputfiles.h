@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The files a run writes beside what it prints: the chart (--plot) and the netlist (--spice).
+// The files a run writes beside what it prints: the chart (--plot), the netlist (--spice) and
+// the report (--report).
 // They are written together, all or none, before anything is printed.
 #pragma once
 
+#include "cli/calc.h"
 #include "cli/failure.h"
 #include "cli/request.h"
 #include "core/design.h"
@@ -29,8 +31,8 @@ std::string nativeFileName(const std::string &path);
 // would silently take the place of the first.
 std::optional<Failure> sameOutputFiles(const Request &request);
 
-// Writes every file the request asks for, all or none: nothing, or the one line that says
-// which could not be written and why.
-std::optional<std::string> writeRequestedFiles(const Request &request, const DesignResult &result);
+// Writes every file the answer's request asks for, all or none: nothing, or the one line that
+// says which could not be written and why.
+std::optional<std::string> writeRequestedFiles(const Answer &answer);
 
 } // namespace tamberlo::cli

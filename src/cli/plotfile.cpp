@@ -15,10 +15,6 @@
 
 namespace tamberlo::cli {
 
-namespace {
-
-// What a chart shows of a request and its result, with the warnings in the words that stderr
-// and JSON have.
 plot::ChartData chartData(const Request &request, const DesignResult &result)
 {
     std::vector<std::string> notes;
@@ -26,8 +22,6 @@ plot::ChartData chartData(const Request &request, const DesignResult &result)
         notes.push_back(words::commandSentence(warning));
     return plot::designChartData(request.design, result, result.worstCase, std::move(notes));
 }
-
-} // namespace
 
 RequestedFile requestedChart(const Request &request, const DesignResult &result)
 {

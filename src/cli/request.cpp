@@ -234,6 +234,15 @@ std::optional<Failure> readValue(
 #else
         return Failure { kExitUsage, name + ": not available in this build" };
 #endif
+    case ValueKind::ReportFile:
+#ifdef TAMBERLO_PLOT
+        if (!plot::isReportPath(given))
+            return Failure { kExitUsage, name + ": " + quoted(text) + " does not end in .pdf" };
+        value.text = text;
+        return std::nullopt;
+#else
+        return Failure { kExitUsage, name + ": not available in this build" };
+#endif
     case ValueKind::File:
         value.text = text;
         return std::nullopt;

@@ -39,6 +39,7 @@ struct Request {
     bool json = false;
     std::optional<std::string> plotPath; // also draw the chart, .svg or .png
     std::optional<std::string> spicePath; // also write the parts' SPICE netlist
+    std::optional<std::string> reportPath; // also write the design's report, .pdf
     // Given parts: what the board was measured to do, for the discharge current (and with
     // the duty cycle the effective CT) that the parts run at it with.
     std::optional<double> measuredFrequencyHz;

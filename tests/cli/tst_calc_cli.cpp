@@ -2,18 +2,21 @@
 // The tamberlo-calc program as scripts run it, where only the process shows it: what it
 // printed for a table of argument vectors when they were recorded, byte for byte; its exit
 // statuses; the locale it takes from the environment; a full or closed stdout; an argument as
-// long as Linux passes; the files of --plot and --spice at hostile paths, and the netlist's
-// parts.
+// long as Linux passes; the files of --plot, --spice and --report at hostile paths, the
+// netlist's parts, and the report's text, pages and bytes.
 #include "cli/spice.h"
 #include "filestatus.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -143,6 +146,10 @@ private slots:
     void netlistOfTheParts();
     void filesTogether_data();
     void filesTogether();
+    void reportHoldsTheFigures_data();
+    void reportHoldsTheFigures();
+    void reportBytes_data();
+    void reportBytes();
 };
 
 // tests/fixtures/calc_outputs.json: argument vectors (designs, every option, every refusal)
@@ -335,7 +342,8 @@ void tst_CalcCli::filesAtHostilePaths_data()
     const QStringList plain { "--freq", "100k", "--duty", "95", "--series", "E24" };
     // RT 0.47 % above the stall: a warning on stderr where the run succeeds.
     const QStringList warned { "--rt", "460", "--ct", "1n" };
-    for (const QString &option : { QStringLiteral("--plot"), QStringLiteral("--spice") }) {
+    for (const QString &option :
+        { QStringLiteral("--plot"), QStringLiteral("--spice"), QStringLiteral("--report") }) {
         const auto row = [&option](const char *name) {
             return &QTest::newRow(qPrintable(option + QLatin1Char(' ') + QLatin1String(name)));
         };
@@ -371,10 +379,13 @@ void tst_CalcCli::filesAtHostilePaths()
     if (place == Place::ForeignFile && !asRoot())
         QSKIP("handing a file to another user takes root");
     const bool chart = option == QLatin1String("--plot");
+    const bool report = option == QLatin1String("--report");
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The path as given (relative to the run's folder), and where the content lands.
-    QString path = chart ? QStringLiteral("out.svg") : QStringLiteral("out.cir");
+    QString path = chart ? QStringLiteral("out.svg")
+        : report         ? QStringLiteral("out.pdf")
+                         : QStringLiteral("out.cir");
     QString target = dir.filePath(path);
     int fifo = -1;
     const auto writeOld = [&](mode_t mode) {
@@ -400,7 +411,7 @@ void tst_CalcCli::filesAtHostilePaths()
         if (asRoot()) {
             if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
                 QSKIP("no device node can be made here");
-        } else if (chart) {
+        } else if (chart || report) {
             target = QStringLiteral("/dev/null");
             QCOMPARE(::symlink("/dev/null", name.constData()), 0);
         } else {
@@ -469,9 +480,11 @@ void tst_CalcCli::filesAtHostilePaths()
     if (place == Place::NullDevice)
         return;
     const QByteArray content = place == Place::FifoWithReader ? fifoRead : contentOf(target);
-    const QByteArray start = chart ? QByteArray("<?xml") : QByteArray("* Tamberlo: the UC3842/43");
+    const QByteArray start = chart ? QByteArray("<?xml")
+        : report                   ? QByteArray("%PDF-1.4\n")
+                                   : QByteArray("* Tamberlo: the UC3842/43");
     QVERIFY2(content.startsWith(start), content.left(80).constData());
-    QVERIFY(content.endsWith(chart ? "</svg>\n" : ".end\n"));
+    QVERIFY(content.endsWith(chart ? "</svg>\n" : report ? "%%EOF\n" : ".end\n"));
     if (place == Place::FifoWithReader)
         return;
     QVERIFY(S_ISREG(targetAfter.st_mode));
@@ -612,6 +625,185 @@ void tst_CalcCli::filesTogether()
     QCOMPARE(entriesOf(dir.path()), before);
     if (oldChart)
         QCOMPARE(contentOf(chartPath), kOld);
+}
+
+// The report's text, as pdftotext reads it out of the PDF, holds every figure of the JSON of the
+// same design to the digits it prints, each warning in full, the version, and the command line
+// that gives the same JSON; pdftoppm renders its one or two A4 pages.
+void tst_CalcCli::reportHoldsTheFigures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("a design, its E24 pair and four warnings")
+        << QStringList { "--freq", "100k", "--duty", "45", "--series", "E24" };
+    QTest::newRow("a 2845 over -40 to 85 degrees, E96 and E12, three pairs, a current range")
+        << QStringList { "--chip", "2845", "--freq", "77.7k", "--duty", "33", "--rt-series", "E96",
+               "--ct-series", "E12", "--top", "3", "--temperature", "-40:85", "--discharge-current",
+               "7m:9m" };
+    QTest::newRow("parts given, one swing") << QStringList { "--rt", "4k7", "--ct", "2n2",
+        "--threshold-swing", "1.7", "--rt-tolerance", "0.5" };
+    QTest::newRow("parts measured on the bench")
+        << QStringList { "--rt", "10k", "--ct", "3n3", "--measured-freq", "52k" };
+}
+
+namespace {
+
+// Every number with its unit in a text, in SI units: "660.7 Ω" 660.7, "12.46 nF" 12.46e-9,
+// "101.1 kHz" 101.1e3, "45.32 %" 45.32.
+QList<double> quantitiesIn(const QString &text)
+{
+    static const QRegularExpression quantity(
+        QStringLiteral("([-+]?[0-9]+(?:\\.[0-9]+)?) ?(p|n|\u00B5|m|k|M)?(\u03A9|F|Hz|%|s)"));
+    const QHash<QString, double> prefixes { { QStringLiteral("p"), 1e-12 },
+        { QStringLiteral("n"), 1e-9 }, { QStringLiteral("\u00B5"), 1e-6 },
+        { QStringLiteral("m"), 1e-3 }, { QStringLiteral("k"), 1e3 }, { QStringLiteral("M"), 1e6 } };
+    QList<double> values;
+    auto match = quantity.globalMatch(text);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch m = match.next();
+        values << m.captured(1).toDouble() * prefixes.value(m.captured(2), 1.0);
+    }
+    return values;
+}
+
+// True where one of the printed values is the figure to its four significant digits.
+bool printed(const QList<double> &values, double figure)
+{
+    return std::any_of(values.begin(), values.end(),
+        [figure](double v) { return std::abs(v - figure) <= 5.01e-4 * std::abs(v); });
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+void tst_CalcCli::reportHoldsTheFigures()
+{
+    QFETCH(QStringList, arguments);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftotext and pdftoppm (poppler-utils) are not installed");
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const Run run = calc(arguments + QStringList { "--json", "--report", pdf });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QVERIFY(!json.isEmpty());
+    const QString text = pdfText(pdf);
+    QVERIFY2(!text.isEmpty(), "pdftotext read no text");
+    const QList<double> values = quantitiesIn(text);
+
+    const auto figuresOf = [&](const QJsonObject &object, const QStringList &keys) {
+        for (const QString &key : keys) {
+            if (!object.contains(key))
+                continue;
+            const double figure = object.value(key).toDouble();
+            QVERIFY2(printed(values, figure),
+                qPrintable(key + QStringLiteral(" ") + QString::number(figure, 'g', 17)));
+        }
+    };
+    const QStringList partKeys { "rt_ohm", "ct_farad", "frequency_hz", "duty_percent" };
+    figuresOf(json, partKeys + QStringList { "charge_time_s", "discharge_time_s" });
+    if (json.contains(QStringLiteral("standard")))
+        figuresOf(json.value(QStringLiteral("standard")).toObject(), partKeys);
+    for (const QJsonValue &pair : json.value(QStringLiteral("alternatives")).toArray())
+        figuresOf(pair.toObject(), partKeys);
+    const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
+    QVERIFY(!worst.isEmpty());
+    figuresOf(
+        worst, { "frequency_hz_min", "frequency_hz_max", "duty_percent_min", "duty_percent_max" });
+    figuresOf(worst.value(QStringLiteral("covers")).toObject(),
+        { "rt_tolerance_percent", "ct_tolerance_percent" });
+
+    // Each warning in its words, wherever the page broke its lines.
+    QString flat = text;
+    flat.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const QJsonValue &warning : json.value(QStringLiteral("warnings")).toArray()) {
+        const QString words = warning.toObject().value(QStringLiteral("text")).toString();
+        QVERIFY2(flat.contains(words), qPrintable(words));
+    }
+    QVERIFY(flat.contains(QStringLiteral("tamberlo-calc " TAMBERLO_VERSION)));
+
+    // The command line printed, its continued lines joined, gives the same JSON.
+    const QString heading = QStringLiteral("The command line that gives these figures\n");
+    const qsizetype start = text.indexOf(heading) + heading.size();
+    QVERIFY(start >= heading.size());
+    QString command = text.mid(start, text.indexOf(QStringLiteral("\n\n"), start) - start);
+    command.replace(QStringLiteral(" \\\n"), QStringLiteral(" "));
+    QStringList again = QProcess::splitCommand(command);
+    QCOMPARE(again.takeFirst(), QStringLiteral("tamberlo-calc"));
+    const Run rerun = calc(again + QStringList { "--json" });
+    QCOMPARE(rerun.exitCode, 0);
+    QCOMPARE(rerun.out, run.out);
+
+    // Its pages render, one or two, each of A4's proportions.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,
+            dir.filePath(QStringLiteral("page")) });
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    const QStringList pages
+        = QDir(dir.path()).entryList({ QStringLiteral("page*.png") }, QDir::Files, QDir::Name);
+    QVERIFY2(pages.size() == 1 || pages.size() == 2, qPrintable(pages.join(QLatin1Char(' '))));
+    for (const QString &page : pages) {
+        const QImage image(dir.filePath(page));
+        QVERIFY(!image.isNull());
+        QVERIFY(std::abs(double(image.height()) / image.width() - 297.0 / 210.0) < 0.01);
+    }
+}
+
+// The same SOURCE_DATE_EPOCH gives the same bytes, in any time zone, with the creation date
+// it says: 1700000000 s is 2023-11-14 22:13:20 UTC.
+void tst_CalcCli::reportBytes_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QByteArray>("epoch");
+    QTest::addColumn<QByteArray>("date");
+    QTest::newRow("UTC, 1700000000")
+        << "UTC" << QByteArray("1700000000") << QByteArray("/CreationDate (D:20231114221320Z)");
+    QTest::newRow("Berlin, 1700000000") << "Europe/Berlin" << QByteArray("1700000000")
+                                        << QByteArray("/CreationDate (D:20231114221320Z)");
+    QTest::newRow("New York, 0") << "America/New_York" << QByteArray("0")
+                                 << QByteArray("/CreationDate (D:19700101000000Z)");
+}
+
+void tst_CalcCli::reportBytes()
+{
+    QFETCH(QString, zone);
+    QFETCH(QByteArray, epoch);
+    QFETCH(QByteArray, date);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray first;
+    for (const QString &name : { QStringLiteral("a.pdf"), QStringLiteral("b.pdf") }) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(epoch));
+        // The first run in UTC, the second in the row's zone.
+        environment.insert(
+            QStringLiteral("TZ"), name == QLatin1String("a.pdf") ? QStringLiteral("UTC") : zone);
+        const Run run
+            = calc({ QStringLiteral("--freq"), QStringLiteral("100k"), QStringLiteral("--duty"),
+                       QStringLiteral("45"), QStringLiteral("--series"), QStringLiteral("E24"),
+                       QStringLiteral("--report"), dir.filePath(name) },
+                environment);
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray bytes = contentOf(dir.filePath(name));
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY2(bytes.contains(date), bytes.left(400).constData());
+        if (first.isEmpty())
+            first = bytes;
+        else
+            QVERIFY(bytes == first);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CalcCli)

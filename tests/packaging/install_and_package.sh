@@ -123,6 +123,7 @@ tamberlo-calc --chip UC38|UC3842 UC3843 UC3844 UC3845
 tamberlo-calc --freq 100k --duty 50 --ser|--series 
 tamberlo-calc --rt-t|--rt-tolerance 
 tamberlo-calc --freq 100k --duty 50 --sp|--spice 
+tamberlo-calc --freq 100k --duty 50 --rep|--report 
 tamberlo-calc --ct-series E1|E12 E192 
 tamberlo-calc --rt 1k --ct 1n --meas|--measured-duty --measured-freq 
 tamberlo-calc --rt 1k --ct 1n --measured-freq 8|
