@@ -303,7 +303,11 @@ void addWorstCase(const DesignRequest &request, DesignResult &result)
     const int dutyDigits = std::max(
         digitsBelow(worst.dutyPercentMin, maxDutyPercent, Unit::Percent, kMinFigureDigits),
         digitsBelow(worst.dutyPercentMax, maxDutyPercent, Unit::Percent, kMinFigureDigits));
-    result.worstCase = BuiltWorstCase { rtOhm, ctFarad, worst, dutyDigits };
+    // The built parts' duty cycle and its worst case print with the same digits, so that the
+    // nominal never reads as outside its worst case ("49.999 %" beside "49.9993 % to 49.9996 %").
+    FigureDigits &built = standard ? result.standard.front().digits : result.digits;
+    built.duty = std::max(built.duty, dutyDigits);
+    result.worstCase = BuiltWorstCase { rtOhm, ctFarad, worst, built.duty };
 }
 
 } // namespace

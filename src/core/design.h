@@ -233,7 +233,8 @@ struct BuiltWorstCase {
     double rtOhm;
     double ctFarad;
     WorstCase range;
-    // The digits with which both duty extremes print below the family's maximum.
+    // The digits with which both duty extremes print below the family's maximum, and those of
+    // the built parts' nominal duty cycle, which prints with the same (the more of the two).
     int dutyDigits = kMinFigureDigits;
 };
 

@@ -149,6 +149,8 @@ private slots:
     void singleCurrentReplacesNominal();
     void figuresWithTheDigitsTheyNeed_data();
     void figuresWithTheDigitsTheyNeed();
+    void nominalWithTheDigitsOfItsWorstCase_data();
+    void nominalWithTheDigitsOfItsWorstCase();
     void printedFiguresReadBack_data();
     void printedFiguresReadBack();
     void printedPairsReadBack();
@@ -682,6 +684,60 @@ void tst_CliOutput::figuresWithTheDigitsTheyNeed()
         QVERIFY(!gives(printedRt.value, rounded(exactCt, ctDigits - 1)));
     if (dutyDigits > 4)
         QVERIFY(rounded(exactDuty, dutyDigits - 1) >= maxDuty);
+}
+
+// The built parts' duty cycle prints with the digits of its worst case, so that it never reads
+// as outside it: the nominal as printed lies between the extremes as printed, with as many
+// decimals. `pairs` tells where the nominal stands: the best pair's row, or the duty cycle's.
+void tst_CliOutput::nominalWithTheDigitsOfItsWorstCase_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("pairs");
+    QTest::addColumn<int>("decimals"); // of the worst case's extremes, worked out by hand
+    // 49.99935 % to 49.99958 %: four decimals tell them apart below 50 %.
+    QTest::newRow("3845 parts 24.2 MOhm and 20 pF, a current range: four decimals")
+        << QStringList { "--rt", "24226806", "--chip", "3845", "--discharge-current",
+               "0.0089475:0.0135686", "--ct", "20p" }
+        << false << 4;
+    QTest::newRow("3845 parts 100 MOhm and 1 F: four decimals")
+        << QStringList { "--rt", "100M", "--ct", "1", "--chip", "3845" } << false << 4;
+    QTest::newRow("3844 100 kHz 49.99 % E192: the best pair, two decimals")
+        << QStringList { "--chip", "3844", "--freq", "100k", "--duty", "49.99", "--series", "E192" }
+        << true << 2;
+}
+
+void tst_CliOutput::nominalWithTheDigitsOfItsWorstCase()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, pairs);
+    QFETCH(int, decimals);
+    const Run run = calc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    QString nominal;
+    QString extremes;
+    for (const QString &line : lines) {
+        if (pairs && line.startsWith(QLatin1String("  1 ")))
+            nominal = line.split(QRegularExpression(QStringLiteral("\\s{2,}"))).value(6);
+        else if (!pairs && line.startsWith(QLatin1String("duty cycle ")))
+            nominal = line.mid(10).trimmed();
+        else if (line.startsWith(QLatin1String("  duty cycle ")))
+            extremes = line.mid(12).trimmed();
+    }
+    const QStringList ends = extremes.split(QStringLiteral(" to "));
+    QCOMPARE(ends.size(), 2);
+    const auto decimalsOf = [](const QString &figure) {
+        const QString number = figure.section(QLatin1Char(' '), 0, 0);
+        return int(number.size() - number.indexOf(QLatin1Char('.')) - 1);
+    };
+    QCOMPARE(decimalsOf(ends[0]), decimals);
+    QCOMPARE(decimalsOf(ends[1]), decimals);
+    QCOMPARE(decimalsOf(nominal), decimals);
+    const auto value = [](const QString &figure) {
+        return figure.section(QLatin1Char(' '), 0, 0).toDouble();
+    };
+    QVERIFY2(value(ends[0]) <= value(nominal) && value(nominal) <= value(ends[1]),
+        qPrintable(nominal + QStringLiteral(" outside ") + extremes));
 }
 
 // Whatever the table prints, fed back with --rt and --ct, gives the printed frequency and
