@@ -20,6 +20,7 @@
 
 #ifdef TAMBERLO_PLOT
 #include "gui/sheetchart.h"
+#include "gui/sheetreport.h"
 #endif
 
 #include <algorithm>
@@ -80,15 +81,19 @@ DesignSheet::DesignSheet(QWidget *parent)
     delete ui->chart;
     ui->splitter->addWidget(m_chart);
     connect(ui->saveChart, &QPushButton::clicked, this, &DesignSheet::askForChartPath);
+    connect(ui->saveReport, &QPushButton::clicked, this, &DesignSheet::askForReportPath);
 #else
     // No chart in this build: neither its place nor "Save chart…".
     delete ui->chart;
     delete ui->saveChart;
     ui->saveChart = nullptr;
+    delete ui->saveReport;
+    ui->saveReport = nullptr;
 #endif
     ui->chart = nullptr;
     connect(ui->copy, &QPushButton::clicked, this, &DesignSheet::copySelection);
     connect(ui->copyTable, &QPushButton::clicked, this, &DesignSheet::copyTable);
+    connect(ui->copyCommand, &QPushButton::clicked, this, &DesignSheet::copyCommand);
 
     // As large as the chart wants beside the figures (three quarters of its own size, where
     // its text is still legible), within the screen. The splitter counts the figures at their
@@ -153,6 +158,9 @@ void DesignSheet::showModel()
     ui->copyTable->setEnabled(!model.pairRows().empty());
     if (ui->saveChart)
         ui->saveChart->setEnabled(model.hasFigures());
+    if (ui->saveReport)
+        ui->saveReport->setEnabled(model.hasFigures());
+    ui->copyCommand->setEnabled(model.hasFigures());
     showSelection();
 }
 
@@ -203,6 +211,41 @@ void DesignSheet::copyTable()
     const QString text = m_model.tableText();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
+}
+
+void DesignSheet::copyCommand()
+{
+    const QString text = m_model.commandText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+QString DesignSheet::saveReport(const QString &path)
+{
+#ifdef TAMBERLO_PLOT
+    if (const std::optional<std::string> error = writeSheetReport(m_model, path))
+        return QString::fromStdString(*error);
+    return QString();
+#else
+    Q_UNUSED(path)
+    return tr("this build writes no reports");
+#endif
+}
+
+void DesignSheet::askForReportPath()
+{
+    QFileDialog dialog(this, tr("Save report"));
+    dialog.setObjectName(QStringLiteral("saveReportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({ tr("PDF document (*.pdf)") });
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(m_model.designFileName() + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString error = saveReport(dialog.selectedFiles().constFirst());
+    if (!error.isEmpty())
+        QMessageBox::warning(
+            this, tr("Save report"), tr("The report could not be saved: %1.").arg(error));
 }
 
 QString DesignSheet::saveChart(const QString &path)

@@ -43,6 +43,11 @@ public:
     // tab-separated text.
     void copySelection();
     void copyTable();
+    // Copy command: the tamberlo-calc command line that gives the sheet's figures.
+    void copyCommand();
+    // Writes the report to path (PDF); an empty text where it did, else why not. "Save
+    // report…" asks for the path, offering a name from the design, and calls this.
+    QString saveReport(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,6 +58,7 @@ private:
     void showSelection();
     void pairSelected();
     void askForChartPath();
+    void askForReportPath();
 
     SheetModel m_model;
     WindowDesign m_design;

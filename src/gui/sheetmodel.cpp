@@ -4,6 +4,7 @@
 #include "core/family.h"
 #include "core/quantity.h"
 #include "gui/sheetwords.h"
+#include "words/command.h"
 
 #include <QCoreApplication>
 
@@ -298,6 +299,32 @@ void SheetModel::showSelection()
         rangeText(w.range.frequencyHzMin, w.range.frequencyHzMax, Unit::Hertz) });
     m_worst.push_back({ tr("Duty cycle"),
         rangeText(w.range.dutyPercentMin, w.range.dutyPercentMax, Unit::Percent) });
+}
+
+QString SheetModel::commandText() const
+{
+    if (!m_result)
+        return QString();
+    return QString::fromStdString(commandLine(commandArguments(m_request)));
+}
+
+QString SheetModel::designFileName() const
+{
+    const auto compact = [](double value, Unit unit) {
+        QString text = conciseText(value, unit);
+        text.remove(QLatin1Char(' '));
+        text.replace(QStringLiteral("\u03A9"), QStringLiteral("ohm"));
+        text.replace(QStringLiteral("\u00B5"), QStringLiteral("u"));
+        text.replace(QLatin1Char('%'), QStringLiteral("pct"));
+        return text;
+    };
+    const QString chip
+        = QStringLiteral("UC") + QString::fromUtf8(familyName(m_request.family)).left(4);
+    if (m_request.mode == DesignMode::Parts)
+        return chip + QLatin1Char('-') + compact(m_request.rtOhm, Unit::Ohm) + QLatin1Char('-')
+            + compact(m_request.ctFarad, Unit::Farad);
+    return chip + QLatin1Char('-') + compact(m_request.frequencyHz, Unit::Hertz) + QLatin1Char('-')
+        + compact(m_request.dutyPercent, Unit::Percent);
 }
 
 QString SheetModel::selectionText() const

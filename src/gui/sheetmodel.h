@@ -85,6 +85,13 @@ public:
     QString selectionText() const;
     // The pairs as tab-separated text with a header line, for a spreadsheet or a parts list.
     QString tableText() const;
+    // The tamberlo-calc command line that gives the sheet's figures: the chip, the design or
+    // the parts checked, the series and pairs, the tolerances and the current; empty without
+    // figures.
+    QString commandText() const;
+    // A file name of the design without its suffix: "UC3842-100kHz-45pct", or for parts
+    // checked "UC3844-4.7kohm-2.2nF".
+    QString designFileName() const;
 
     // The engine's own request and answers, for the chart.
     const DesignRequest &request() const { return m_request; }

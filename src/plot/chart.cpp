@@ -70,7 +70,11 @@ std::optional<std::string> writeChart(const ChartData &data, const QString &path
     const std::optional<ChartFormat> format = chartFormatForPath(path);
     if (!format)
         return std::string("the chart's file name must end in .svg or .png");
-    const QByteArray bytes = renderChart(data, *format);
+    return writeBytes(renderChart(data, *format), path);
+}
+
+std::optional<std::string> writeBytes(const QByteArray &bytes, const QString &path)
+{
 #ifdef Q_OS_WIN
     const QByteArray name = path.toUtf8(); // the writer's encoding there
 #else

@@ -123,4 +123,7 @@ QByteArray renderChart(const ChartData &data, ChartFormat format);
 // leaves whatever was there untouched and returns one line saying why.
 std::optional<std::string> writeChart(const ChartData &data, const QString &path);
 
+// Writes the bytes of a file the way writeChart() does, or returns one line saying why not.
+std::optional<std::string> writeBytes(const QByteArray &bytes, const QString &path);
+
 } // namespace tamberlo::plot

@@ -10,7 +10,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QHashFunctions>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -186,19 +186,20 @@ QByteArray pdfDate(std::int64_t time)
 // ("Z" where Qt's zone was UTC, "+00'00'" where it wrote an offset).
 void setCreationDate(QByteArray &pdf, std::int64_t time)
 {
+    using Size = decltype(pdf.size()); // int in Qt 5, qsizetype in Qt 6
     const QByteArray key = "/CreationDate (";
-    const qsizetype at = pdf.indexOf(key);
+    const Size at = pdf.indexOf(key);
     if (at < 0)
         return;
-    const qsizetype start = at + key.size();
-    const qsizetype end = pdf.indexOf(')', start);
+    const Size start = at + key.size();
+    const Size end = pdf.indexOf(')', start);
     if (end < 0)
         return;
     const QByteArray old = pdf.mid(start, end - start); // D:YYYYMMDDHHmmSS, then Z or ±HH'mm'
     QByteArray date = pdfDate(time);
     if (old.size() < date.size())
         return;
-    const qsizetype zoneLength = old.size() - date.size();
+    const Size zoneLength = old.size() - date.size();
     date += zoneLength == 1 ? QByteArray("Z") : QByteArray("+00'00'").left(zoneLength);
     pdf.replace(start, old.size(), date);
 }

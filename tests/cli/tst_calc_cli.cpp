@@ -734,7 +734,7 @@ void tst_CalcCli::reportHoldsTheFigures()
 
     // The command line printed, its continued lines joined, gives the same JSON.
     const QString heading = QStringLiteral("The command line that gives these figures\n");
-    const qsizetype start = text.indexOf(heading) + heading.size();
+    const auto start = text.indexOf(heading) + heading.size();
     QVERIFY(start >= heading.size());
     QString command = text.mid(start, text.indexOf(QStringLiteral("\n\n"), start) - start);
     command.replace(QStringLiteral(" \\\n"), QStringLiteral(" "));

@@ -10,9 +10,11 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #ifdef TAMBERLO_PLOT
@@ -42,7 +44,10 @@ private slots:
     void pairsTableFitsNewFigures_data();
     void pairsTableFitsNewFigures();
     void captionsWrapToTheirText();
+    void copyCommand();
 #ifdef TAMBERLO_PLOT
+    void saveReport_data();
+    void saveReport();
     void chartFollowsTheDesign();
     void saveChart_data();
     void saveChart();
@@ -236,6 +241,22 @@ void tst_DesignSheet::copies()
         triggerFromContextMenu(label, QStringLiteral("Copy"));
         QCOMPARE(QGuiApplication::clipboard()->text(), label->text());
     }
+}
+
+// Copy command puts the sheet's command line on the clipboard, as the model words it (its
+// figures against tamberlo-calc's: tst_sheetengine), and nothing where there are no figures.
+void tst_DesignSheet::copyCommand()
+{
+    Session s;
+    QVERIFY(s.sheetOn(1, QStringLiteral("100"), QStringLiteral("45")));
+    auto *button = s.control<QPushButton>(QStringLiteral("Copy command"));
+    QVERIFY(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QString command = QGuiApplication::clipboard()->text();
+    QVERIFY2(command.startsWith(QLatin1String("tamberlo-calc --chip 3844/45 --freq 100000 "
+                                              "--duty 45 --rt-series E96 --ct-series E12 --top 5")),
+        qPrintable(command));
+    QCOMPARE(command, s.sheet()->model().commandText());
 }
 
 void tst_DesignSheet::everyControlNamedAndDescribed()
@@ -449,6 +470,64 @@ void tst_DesignSheet::saveChart()
     // Where nothing can be written, the sheet says why.
     QVERIFY(!s.sheet()->saveChart(dir.filePath(QStringLiteral("missing/chart.png"))).isEmpty());
     QVERIFY(!s.sheet()->saveChart(dir.filePath(QStringLiteral("chart.jpg"))).isEmpty());
+}
+
+void tst_DesignSheet::saveReport_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("duty");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("3842 100 kHz 45 %") << 0 << "100"
+                                       << "45"
+                                       << "UC3842-100kHz-45pct.pdf";
+    QTest::newRow("3844 250 kHz 40 %") << 1 << "250"
+                                       << "40"
+                                       << "UC3844-250kHz-40pct.pdf";
+}
+
+// "Save report…" offers a name from the design and writes the sheet's report there: a PDF
+// that holds the sheet's command line; where nothing can be written, the sheet says why.
+void tst_DesignSheet::saveReport()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, frequency);
+    QFETCH(QString, duty);
+    QFETCH(QString, offered);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+
+    Session s;
+    QVERIFY(s.sheetOn(chip, frequency, duty));
+    QString name;
+    QTimer::singleShot(0, s.sheet(), [&] {
+        auto *dialog = s.sheet()->findChild<QFileDialog *>(QStringLiteral("saveReportDialog"));
+        if (!dialog || dialog->acceptMode() != QFileDialog::AcceptSave)
+            return;
+        name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Save report")), Qt::LeftButton);
+    QCOMPARE(name, offered);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(bytes.endsWith("%%EOF\n"));
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+            { QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-") });
+        QVERIFY(text.waitForFinished(30000));
+        QString words = QString::fromUtf8(text.readAllStandardOutput());
+        words.replace(QStringLiteral(" \\\n"), QStringLiteral(" "));
+        QVERIFY2(words.contains(s.sheet()->model().commandText()), qPrintable(words));
+        QVERIFY(words.contains(s.sheet()->model().figures().front().value));
+    }
+    QVERIFY(!s.sheet()->saveReport(dir.filePath(QStringLiteral("missing/report.pdf"))).isEmpty());
 }
 #endif
 

@@ -24,6 +24,66 @@ QJsonObject calcJson(const QStringList &arguments)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
+// The sheet's settings of a row: both series alike, and the current chosen (9 mA as a value).
+SheetSettings rowSettings(int series, int current)
+{
+    SheetSettings settings;
+    settings.rtSeries = settings.ctSeries = kSeries[std::size_t(series)];
+    settings.current = CurrentChoice(current);
+    settings.currentText = QStringLiteral("9m");
+    return settings;
+}
+
+// The sheet's figures, pairs, worst case and warnings, digit for digit those of the JSON.
+void sameFigures(const SheetModel &model, const QJsonObject &json, bool checkParts)
+{
+    const QString prefix = checkParts ? QString() : QStringLiteral("Exact ");
+    QCOMPARE(figure(model, prefix + QStringLiteral("RT")),
+        text(json[QStringLiteral("rt_ohm")].toDouble(), Unit::Ohm));
+    QCOMPARE(figure(model, prefix + QStringLiteral("CT")),
+        text(json[QStringLiteral("ct_farad")].toDouble(), Unit::Farad));
+    QCOMPARE(figure(model, QStringLiteral("Frequency")),
+        text(json[QStringLiteral("frequency_hz")].toDouble(), Unit::Hertz));
+    QCOMPARE(figure(model,
+                 checkParts ? QStringLiteral("Duty cycle") : QStringLiteral("Maximum duty cycle")),
+        text(json[QStringLiteral("duty_percent")].toDouble(), Unit::Percent));
+    QVERIFY(
+        figure(model, QStringLiteral("Stall margin"))
+            .startsWith(text(json[QStringLiteral("stall_margin_percent")].toDouble(), Unit::Percent)
+                + QStringLiteral(" above ")));
+
+    const QJsonArray pairs = json[QStringLiteral("alternatives")].toArray();
+    QCOMPARE(int(model.pairRows().size()), int(pairs.size()));
+    for (int i = 0; i < pairs.size(); ++i) {
+        const QJsonObject p = pairs[i].toObject();
+        const auto number = [&p](const char *key) {
+            return p[QLatin1String(key)].toDouble();
+        };
+        const QStringList expected = { text(number("rt_ohm"), Unit::Ohm),
+            text(number("ct_farad"), Unit::Farad), text(number("frequency_hz"), Unit::Hertz),
+            signedPercent(number("frequency_error_percent")),
+            text(number("duty_percent"), Unit::Percent),
+            signedPercent(number("duty_error_percent")),
+            text(number("stall_margin_percent"), Unit::Percent) };
+        QCOMPARE(model.pairRows()[std::size_t(i)], expected);
+    }
+
+    const QJsonObject worst = json[QStringLiteral("worst_case")].toObject();
+    const auto range = [&worst](const char *low, const char *high, Unit unit) {
+        return QStringLiteral("from %1 to %2")
+            .arg(text(worst[QLatin1String(low)].toDouble(), unit),
+                text(worst[QLatin1String(high)].toDouble(), unit));
+    };
+    QCOMPARE(model.worstCase().size(), std::size_t(2));
+    QCOMPARE(
+        model.worstCase()[0].value, range("frequency_hz_min", "frequency_hz_max", Unit::Hertz));
+    QCOMPARE(
+        model.worstCase()[1].value, range("duty_percent_min", "duty_percent_max", Unit::Percent));
+    // As many warnings, each about the same figure.
+    const QJsonArray warnings = json[QStringLiteral("warnings")].toArray();
+    QCOMPARE(int(model.messages().size()), int(warnings.size()));
+}
+
 } // namespace
 
 class tst_SheetEngine : public QObject {
@@ -33,6 +93,8 @@ private slots:
     void init();
     void sameFiguresAsTamberloCalc_data();
     void sameFiguresAsTamberloCalc();
+    void copiedCommandGivesTheSheetsFigures_data();
+    void copiedCommandGivesTheSheetsFigures();
 };
 
 void tst_SheetEngine::init()
@@ -82,10 +144,7 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc()
     QFETCH(QString, rt);
     QFETCH(QString, ct);
 
-    SheetSettings settings;
-    settings.rtSeries = settings.ctSeries = kSeries[std::size_t(series)];
-    settings.current = CurrentChoice(current);
-    settings.currentText = QStringLiteral("9m");
+    SheetSettings settings = rowSettings(series, current);
     QStringList arguments = { QStringLiteral("--chip"),
         chip ? QStringLiteral("3844") : QStringLiteral("3842"), QStringLiteral("--rt-tolerance"),
         QStringLiteral("1"), QStringLiteral("--ct-tolerance"), QStringLiteral("5") };
@@ -109,52 +168,56 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc()
     const SheetModel model = evaluated(chip, freq.toDouble(), duty.toDouble(), settings);
     QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
 
-    const QString prefix = settings.checkParts ? QString() : QStringLiteral("Exact ");
-    QCOMPARE(figure(model, prefix + QStringLiteral("RT")),
-        text(json[QStringLiteral("rt_ohm")].toDouble(), Unit::Ohm));
-    QCOMPARE(figure(model, prefix + QStringLiteral("CT")),
-        text(json[QStringLiteral("ct_farad")].toDouble(), Unit::Farad));
-    QCOMPARE(figure(model, QStringLiteral("Frequency")),
-        text(json[QStringLiteral("frequency_hz")].toDouble(), Unit::Hertz));
-    QCOMPARE(figure(model,
-                 settings.checkParts ? QStringLiteral("Duty cycle")
-                                     : QStringLiteral("Maximum duty cycle")),
-        text(json[QStringLiteral("duty_percent")].toDouble(), Unit::Percent));
-    QVERIFY(
-        figure(model, QStringLiteral("Stall margin"))
-            .startsWith(text(json[QStringLiteral("stall_margin_percent")].toDouble(), Unit::Percent)
-                + QStringLiteral(" above ")));
+    sameFigures(model, json, settings.checkParts);
+}
 
-    const QJsonArray pairs = json[QStringLiteral("alternatives")].toArray();
-    QCOMPARE(int(model.pairRows().size()), int(pairs.size()));
-    for (int i = 0; i < pairs.size(); ++i) {
-        const QJsonObject p = pairs[i].toObject();
-        const auto number = [&p](const char *key) {
-            return p[QLatin1String(key)].toDouble();
-        };
-        const QStringList expected = { text(number("rt_ohm"), Unit::Ohm),
-            text(number("ct_farad"), Unit::Farad), text(number("frequency_hz"), Unit::Hertz),
-            signedPercent(number("frequency_error_percent")),
-            text(number("duty_percent"), Unit::Percent),
-            signedPercent(number("duty_error_percent")),
-            text(number("stall_margin_percent"), Unit::Percent) };
-        QCOMPARE(model.pairRows()[std::size_t(i)], expected);
-    }
+void tst_SheetEngine::copiedCommandGivesTheSheetsFigures_data()
+{
+    sameFiguresAsTamberloCalc_data();
+}
 
+// The command line that Copy command copies, run with --json, gives the sheet's figures and
+// the engine's very doubles: with tolerances other than the command line's own 1 % and 5 %,
+// so that the command must carry them.
+void tst_SheetEngine::copiedCommandGivesTheSheetsFigures()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, freq);
+    QFETCH(QString, duty);
+    QFETCH(int, series);
+    QFETCH(int, current);
+    QFETCH(QString, rt);
+    QFETCH(QString, ct);
+
+    SheetSettings settings = rowSettings(series, current);
+    settings.rtTolerancePercent = 0.5;
+    settings.ctTolerancePercent = 10.0;
+    settings.checkParts = !rt.isEmpty();
+    settings.rtText = rt;
+    settings.ctText = ct;
+    const SheetModel model = evaluated(chip, freq.toDouble(), duty.toDouble(), settings);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+
+    QStringList arguments = QProcess::splitCommand(model.commandText());
+    QCOMPARE(arguments.takeFirst(), QStringLiteral("tamberlo-calc"));
+    const QJsonObject json = calcJson(arguments);
+    QVERIFY2(!json.isEmpty(), qPrintable(model.commandText()));
+    sameFigures(model, json, settings.checkParts);
+
+    const DesignResult &result = *model.result();
+    QCOMPARE(json[QStringLiteral("rt_ohm")].toDouble(), result.rtOhm);
+    QCOMPARE(json[QStringLiteral("ct_farad")].toDouble(), result.ctFarad);
+    QCOMPARE(json[QStringLiteral("frequency_hz")].toDouble(), result.frequencyHz);
+    QCOMPARE(json[QStringLiteral("duty_percent")].toDouble(), result.dutyPercent);
+    QVERIFY(result.worstCase);
     const QJsonObject worst = json[QStringLiteral("worst_case")].toObject();
-    const auto range = [&worst](const char *low, const char *high, Unit unit) {
-        return QStringLiteral("from %1 to %2")
-            .arg(text(worst[QLatin1String(low)].toDouble(), unit),
-                text(worst[QLatin1String(high)].toDouble(), unit));
-    };
-    QCOMPARE(model.worstCase().size(), std::size_t(2));
-    QCOMPARE(
-        model.worstCase()[0].value, range("frequency_hz_min", "frequency_hz_max", Unit::Hertz));
-    QCOMPARE(
-        model.worstCase()[1].value, range("duty_percent_min", "duty_percent_max", Unit::Percent));
-    // As many warnings, each about the same figure.
-    const QJsonArray warnings = json[QStringLiteral("warnings")].toArray();
-    QCOMPARE(int(model.messages().size()), int(warnings.size()));
+    QCOMPARE(worst[QStringLiteral("frequency_hz_min")].toDouble(),
+        result.worstCase->range.frequencyHzMin);
+    QCOMPARE(worst[QStringLiteral("frequency_hz_max")].toDouble(),
+        result.worstCase->range.frequencyHzMax);
+    const QJsonObject covers = worst[QStringLiteral("covers")].toObject();
+    QCOMPARE(covers[QStringLiteral("rt_tolerance_percent")].toDouble(), 0.5);
+    QCOMPARE(covers[QStringLiteral("ct_tolerance_percent")].toDouble(), 10.0);
 }
 
 QTEST_GUILESS_MAIN(tst_SheetEngine)
