@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 using tamberlo::fuzz::escaped;
@@ -230,8 +231,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const tamberlo::cli::Output again = tamberlo::cli::run(arguments);
     const auto paths = [](const tamberlo::cli::Output &o) {
         using Path = std::optional<std::string>;
-        return o.answer ? std::pair(o.answer->request.plotPath, o.answer->request.spicePath)
-                        : std::pair(Path(), Path());
+        return o.answer ? std::tuple(o.answer->request.plotPath, o.answer->request.spicePath,
+                   o.answer->request.reportPath)
+                        : std::tuple(Path(), Path(), Path());
     };
     TAMBERLO_FUZZ_CHECK(again.exitCode == output.exitCode
             && again.standardOutput == output.standardOutput
