@@ -18,7 +18,6 @@
 #include <QTimeZone>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace tamberlo::plot {
 

@@ -639,6 +639,8 @@ void tst_CalcCli::reportHoldsTheFigures_data()
         << QStringList { "--chip", "2845", "--freq", "77.7k", "--duty", "33", "--rt-series", "E96",
                "--ct-series", "E12", "--top", "3", "--temperature", "-40:85", "--discharge-current",
                "7m:9m" };
+    QTest::newRow("ten E192 pairs at 500 kHz: the chart on a page of its own")
+        << QStringList { "--freq", "500k", "--duty", "45", "--series", "E192", "--top", "10" };
     QTest::newRow("parts given, one swing") << QStringList { "--rt", "4k7", "--ct", "2n2",
         "--threshold-swing", "1.7", "--rt-tolerance", "0.5" };
     QTest::newRow("parts measured on the bench")
