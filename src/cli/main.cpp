@@ -51,10 +51,13 @@ int main(int argc, char *argv[])
 {
 #ifdef TAMBERLO_PLOT
     // Charts are drawn with fonts, which take a GUI application; the offscreen platform
-    // needs no display and no X server.
+    // needs no display and no X server. Windows' own platform needs none either, and is the
+    // only one a static Windows build holds.
     std::unique_ptr<QCoreApplication> app;
     if (asksForChart(argc, argv)) {
+#ifndef Q_OS_WIN
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         qInstallMessageHandler(quietQtMessages);
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

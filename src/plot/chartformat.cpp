@@ -11,11 +11,22 @@ std::optional<ChartFormat> chartFormatForPath(const QString &path)
     if (path.endsWith(QLatin1Char('/')) || info.completeBaseName().isEmpty())
         return std::nullopt;
     const QString suffix = info.suffix().toLower();
+#ifdef TAMBERLO_SVG
     if (suffix == QLatin1String("svg"))
         return ChartFormat::Svg;
+#endif
     if (suffix == QLatin1String("png"))
         return ChartFormat::Png;
     return std::nullopt;
+}
+
+const char *acceptedChartEndings()
+{
+#ifdef TAMBERLO_SVG
+    return ".svg or .png";
+#else
+    return ".png (this build writes no SVG)";
+#endif
 }
 
 } // namespace tamberlo::plot
