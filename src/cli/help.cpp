@@ -150,7 +150,11 @@ std::string epilogue()
           "  tamberlo-calc --rt 722.9 --ct 12.66n --measured-freq 80k\n"
           "                                  the discharge current of a board at 80 kHz\n"
 #ifdef TAMBERLO_PLOT
+#ifdef TAMBERLO_SVG
           "  tamberlo-calc --freq 100k --duty 50 --series E24 --plot design.svg\n"
+#else
+          "  tamberlo-calc --freq 100k --duty 50 --series E24 --plot design.png\n"
+#endif
           "                                  the design and its parts on a chart\n"
 #endif
         ;

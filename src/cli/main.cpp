@@ -52,10 +52,13 @@ int main(int argc, char *argv[])
 {
 #ifdef TAMBERLO_PLOT
     // Charts are drawn with fonts, which take a GUI application; the offscreen platform
-    // needs no display and no X server.
+    // needs no display and no X server. Windows' own platform needs none either, and is the
+    // only one a static Windows build holds.
     std::unique_ptr<QCoreApplication> app;
     if (asksForChart(argc, argv)) {
+#ifndef Q_OS_WIN
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         // A report's creation date is written in UTC in any time zone, so that the same
         // SOURCE_DATE_EPOCH gives the same bytes everywhere.
         qputenv("TZ", "UTC");

@@ -217,7 +217,11 @@ std::vector<Option> table()
             Role::Setting, Shown::InUsage, {}, std::nullopt, setJson },
         { nullptr, "plot", "FILE",
             "Also draw the design on a chart of frequency and duty cycle against RT, into "
+#ifdef TAMBERLO_SVG
             "FILE: .svg or .png.",
+#else
+            "FILE: .png (this build writes no SVG).",
+#endif
             ValueKind::ChartFile, Role::Setting, kChartShown, {}, std::nullopt, setPlotPath },
         { nullptr, "spice", "FILE",
             "Also write the oscillator of the parts (the best pair with --series) as a SPICE "

@@ -228,7 +228,7 @@ std::optional<Failure> readValue(
 #ifdef TAMBERLO_PLOT
         if (!plot::chartFormatForPath(given))
             return Failure { kExitUsage,
-                name + ": " + quoted(text) + " does not end in .svg or .png" };
+                name + ": " + quoted(text) + " does not end in " + plot::acceptedChartEndings() };
         value.text = text;
         return std::nullopt;
 #else

@@ -265,6 +265,7 @@ void DesignSheet::askForChartPath()
     QFileDialog dialog(this, tr("Save chart"));
     dialog.setObjectName(QStringLiteral("saveChartDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+#ifdef TAMBERLO_SVG
     const QString svg = tr("SVG image (*.svg)");
     dialog.setNameFilters({ svg, tr("PNG image (*.png)") });
     dialog.setDefaultSuffix(QStringLiteral("svg"));
@@ -272,6 +273,12 @@ void DesignSheet::askForChartPath()
         dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
     });
     dialog.selectFile(QStringLiteral("chart.svg"));
+#else
+    // A build without Qt SVG writes its charts as PNG only.
+    dialog.setNameFilters({ tr("PNG image (*.png)") });
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(QStringLiteral("chart.png"));
+#endif
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();

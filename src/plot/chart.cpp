@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#ifdef TAMBERLO_SVG
 #include <QSvgGenerator>
+#endif
 
 namespace tamberlo::plot {
 
@@ -20,6 +22,7 @@ namespace {
 constexpr int kPngQuality = 80; // Qt's scale: zlib level 1
 constexpr int kDotsPerMeter = 3780; // 96 dpi
 
+#ifdef TAMBERLO_SVG
 void renderSvg(const ChartData &data, const ChartLayout &layout, QIODevice &device)
 {
     QSvgGenerator generator;
@@ -34,6 +37,7 @@ void renderSvg(const ChartData &data, const ChartLayout &layout, QIODevice &devi
     paintChart(painter, data, layout);
     painter.end();
 }
+#endif
 
 void renderPng(const ChartData &data, const ChartLayout &layout, QIODevice &device)
 {
@@ -58,10 +62,13 @@ QByteArray renderChart(const ChartData &data, ChartFormat format)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (format == ChartFormat::Svg)
+#ifdef TAMBERLO_SVG
+    if (format == ChartFormat::Svg) {
         renderSvg(data, layout, buffer);
-    else
-        renderPng(data, layout, buffer);
+        return bytes;
+    }
+#endif
+    renderPng(data, layout, buffer);
     return bytes;
 }
 
@@ -69,7 +76,7 @@ std::optional<std::string> writeChart(const ChartData &data, const QString &path
 {
     const std::optional<ChartFormat> format = chartFormatForPath(path);
     if (!format)
-        return std::string("the chart's file name must end in .svg or .png");
+        return std::string("the chart's file name must end in ") + acceptedChartEndings();
     return writeBytes(renderChart(data, *format), path);
 }
 

@@ -21,11 +21,22 @@ QString namedSuffix(const QString &path)
 std::optional<ChartFormat> chartFormatForPath(const QString &path)
 {
     const QString suffix = namedSuffix(path);
+#ifdef TAMBERLO_SVG
     if (suffix == QLatin1String("svg"))
         return ChartFormat::Svg;
+#endif
     if (suffix == QLatin1String("png"))
         return ChartFormat::Png;
     return std::nullopt;
+}
+
+const char *acceptedChartEndings()
+{
+#ifdef TAMBERLO_SVG
+    return ".svg or .png";
+#else
+    return ".png (this build writes no SVG)";
+#endif
 }
 
 bool isReportPath(const QString &path)

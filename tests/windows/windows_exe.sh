@@ -4,7 +4,7 @@
 # resource is its icon; under Wine, on a private Xvfb, its window opens at its fixed size,
 # computes as keys are typed, opens its design sheet on Ctrl+D, and ends with exit code 0 on
 # Escape and on a window manager's close request; tamberlo-calc.exe prints what the Linux
-# build prints.
+# build prints, and writes its charts as PNG and its report as PDF.
 # Usage: windows_exe.sh TAMBERLO_EXE TAMBERLO_CALC_EXE LINUX_TAMBERLO_CALC X11_CLOSE_REQUEST
 set -euo pipefail
 
@@ -26,7 +26,8 @@ fi
 for f in "$exe" "$calc_exe"; do
     [ -f "$f" ] || fail "$f does not exist: build it with scripts/windows.sh"
 done
-for tool in x86_64-w64-mingw32-objdump wrestool Xvfb xdotool xprop import compare convert; do
+for tool in x86_64-w64-mingw32-objdump wrestool Xvfb xdotool xprop import compare convert identify \
+    pdftotext; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -88,6 +89,35 @@ sed 's/\r$//' "$work/wine.json" >"$work/wine-lf.json"
 cmp "$work/linux.json" "$work/wine-lf.json" \
     || fail "tamberlo-calc.exe printed $(cat "$work/wine-lf.json"), not $(cat "$work/linux.json")"
 echo "ok: tamberlo-calc.exe --json prints the Linux build's output"
+
+# Its charts, at the Windows path of a file in the work folder: a PNG of the Linux build's
+# size; an SVG is refused as a usage mistake, as the static Qt has no Qt SVG.
+winpath() { "$WINE" winepath -w "$1" | tr -d '\r'; }
+"$linux_calc" --freq 100k --duty 50 --plot "$work/linux.png" >/dev/null
+rc=0
+"$WINE" "$calc_exe" --freq 100k --duty 50 --plot "$(winpath "$work/wine.png")" >/dev/null || rc=$?
+[ "$rc" -eq 0 ] || fail "tamberlo-calc.exe --plot chart.png exited with $rc"
+linux_size=$(identify -format '%m %wx%h' "$work/linux.png")
+wine_size=$(identify -format '%m %wx%h' "$work/wine.png") || fail "tamberlo-calc.exe wrote no image"
+[ "$wine_size" = "$linux_size" ] || fail "tamberlo-calc.exe --plot wrote $wine_size, not $linux_size"
+[ "$(convert "$work/wine.png" -format '%k' info:)" -gt 64 ] || fail "tamberlo-calc.exe drew a blank chart"
+rc=0
+"$WINE" "$calc_exe" --freq 100k --duty 50 --plot "$(winpath "$work/wine.svg")" \
+    >/dev/null 2>"$work/svg.err" || rc=$?
+[ "$rc" -eq 2 ] || fail "tamberlo-calc.exe --plot chart.svg exited with $rc, not 2"
+grep -q "writes no SVG" "$work/svg.err" || fail "--plot chart.svg said: $(cat "$work/svg.err")"
+[ ! -e "$work/wine.svg" ] || fail "tamberlo-calc.exe --plot chart.svg left a file"
+echo "ok: tamberlo-calc.exe --plot writes a PNG ($wine_size) and refuses an SVG"
+
+# Its report: a PDF that poppler reads, holding the design's figures and the command line.
+rc=0
+"$WINE" "$calc_exe" --freq 100k --duty 50 --report "$(winpath "$work/wine.pdf")" >/dev/null || rc=$?
+[ "$rc" -eq 0 ] || fail "tamberlo-calc.exe --report exited with $rc"
+pdftotext "$work/wine.pdf" "$work/wine.txt" || fail "tamberlo-calc.exe --report wrote no PDF"
+for text in "722.9" "tamberlo-calc --chip"; do
+    grep -qF "$text" "$work/wine.txt" || fail "the report of tamberlo-calc.exe holds no \"$text\""
+done
+echo "ok: tamberlo-calc.exe --report writes a PDF with the design's figures"
 
 # 4. The window.
 # size WID: "WIDTH HEIGHT" of the window.
