@@ -4,6 +4,7 @@
 
 #include "core/eseries.h"
 #include "core/standardparts.h"
+#include "gui/sheetwords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,16 @@ void setTolerance(QDoubleSpinBox *box, double percent)
     box->setValue(percent);
 }
 
+// A range's ends, each within [low, high].
+void setRangeEnds(QDoubleSpinBox *lowBox, QDoubleSpinBox *highBox, double low, double high,
+    double lowValue, double highValue)
+{
+    for (QDoubleSpinBox *box : { lowBox, highBox })
+        box->setRange(low, high);
+    lowBox->setValue(lowValue);
+    highBox->setValue(highValue);
+}
+
 } // namespace
 
 SheetControls::SheetControls(QWidget *parent)
@@ -48,12 +59,23 @@ SheetControls::SheetControls(QWidget *parent)
     ui->currentValue->setText(m_settings.currentText);
     ui->currentLow->setText(m_settings.currentLowText);
     ui->currentHigh->setText(m_settings.currentHighText);
+    ui->current->setItemText(int(CurrentChoice::Nominal),
+        tr("the datasheets' %1 to %2")
+            .arg(conciseText(kChipDischargeCurrentMinA, Unit::Ampere),
+                conciseText(kChipDischargeCurrentMaxA, Unit::Ampere)));
+    // The swing from above 0 V to below kMaxSwingV in hundredths of a volt; the temperatures
+    // within every grade's range (the sheet's model bounds them by the chip's grade).
+    setRangeEnds(ui->swingLow, ui->swingHigh, 0.01, kMaxSwingV - 0.01, m_settings.swingLowV,
+        m_settings.swingHighV);
+    setRangeEnds(ui->temperatureLow, ui->temperatureHigh, kAnyGradeRange.lowC, kAnyGradeRange.highC,
+        m_settings.temperatureLowC, m_settings.temperatureHighC);
     ui->pairCount->setRange(1, kMaxRankedPairs);
     ui->pairCount->setValue(m_settings.pairCount);
 
     for (QComboBox *box : { ui->rtSeries, ui->ctSeries, ui->current })
         connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, &SheetControls::read);
-    for (QDoubleSpinBox *box : { ui->rtTolerance, ui->ctTolerance })
+    for (QDoubleSpinBox *box : { ui->rtTolerance, ui->ctTolerance, ui->swingLow, ui->swingHigh,
+             ui->temperatureLow, ui->temperatureHigh })
         connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &SheetControls::read);
     connect(ui->pairCount, qOverload<int>(&QSpinBox::valueChanged), this, &SheetControls::read);
     for (QLineEdit *edit :
@@ -76,6 +98,10 @@ void SheetControls::read()
     s.currentText = ui->currentValue->text();
     s.currentLowText = ui->currentLow->text();
     s.currentHighText = ui->currentHigh->text();
+    s.swingLowV = ui->swingLow->value();
+    s.swingHighV = ui->swingHigh->value();
+    s.temperatureLowC = ui->temperatureLow->value();
+    s.temperatureHighC = ui->temperatureHigh->value();
     s.pairCount = ui->pairCount->value();
     s.checkParts = ui->checkParts->isChecked();
     s.rtText = ui->rtText->text();

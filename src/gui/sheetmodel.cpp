@@ -95,10 +95,15 @@ void SheetModel::update(const WindowDesign &design, const SheetSettings &setting
     if (!settings.checkParts && !readWindowDesign(design, settings))
         return;
     DesignResult result = evaluateDesign(m_request);
+    const VerdictVoice voice { m_request.mode, tr("The design's RT"), tr("The RT of pair 1"),
+        settings.ctSeries, tr("The design's CT"), tr("The CT of pair 1") };
+    // What the window's own parts do on the sheet's chip, whether or not the design has figures.
+    if (const std::optional<Verdict> window = windowPartsVerdict(m_request))
+        m_windowNote = verdictText(*window, voice);
     if (result.failure) {
-        const VerdictVoice voice { m_request.mode, tr("The design's RT"), tr("The RT of pair 1"),
-            settings.ctSeries, tr("The design's CT"), tr("The CT of pair 1") };
         m_reason = verdictText(*result.failure, voice);
+        if (!m_windowNote.isEmpty())
+            m_reason += QLatin1Char(' ') + m_windowNote;
         return;
     }
     m_result = std::move(result);
@@ -159,6 +164,38 @@ bool SheetModel::readSettings(const SheetSettings &settings)
         break;
     }
     }
+    // The swing and the temperatures as tamberlo-calc takes them: a swing above 0 V and below
+    // kMaxSwingV.
+    const QString swings
+        = tr("above %1 and below %2").arg(QStringLiteral("0 V"), voltsText(kMaxSwingV));
+    for (double swing : { settings.swingLowV, settings.swingHighV }) {
+        if (!(swing > 0.0 && swing < kMaxSwingV)) {
+            m_reason = tr("Threshold swing: a swing lies %1.").arg(swings);
+            return false;
+        }
+    }
+    if (settings.swingLowV > settings.swingHighV) {
+        m_reason = tr("Threshold swing: the lowest swing comes first.");
+        return false;
+    }
+    m_request.thresholdSwingRange = Span { settings.swingLowV, settings.swingHighV };
+    // Within the grade that the window's chip names, as tamberlo-calc --chip bounds it.
+    const std::optional<Grade> grade = parseGrade(familyName(m_request.family));
+    const TemperatureRange grades = grade ? gradeRange(*grade) : kAnyGradeRange;
+    for (double celsius : { settings.temperatureLowC, settings.temperatureHighC }) {
+        if (!(celsius >= grades.lowC && celsius <= grades.highC)) {
+            m_reason = tr("Temperature: the %1 runs from %2 to %3.")
+                           .arg(QString::fromUtf8(familyName(m_request.family)),
+                               celsiusText(grades.lowC), celsiusText(grades.highC));
+            return false;
+        }
+    }
+    if (settings.temperatureLowC > settings.temperatureHighC) {
+        m_reason = tr("Temperature: the lowest temperature comes first.");
+        return false;
+    }
+    m_request.temperature
+        = TemperatureRange { settings.temperatureLowC, settings.temperatureHighC };
     if (!settings.checkParts)
         return true;
 
@@ -253,6 +290,8 @@ void SheetModel::showSelection()
         if (m_selected <= 0 || !ofBestPair)
             m_messages.push_back({ false, verdictText(warning, designVoice) });
     }
+    if (!m_windowNote.isEmpty())
+        m_messages.push_back({ false, m_windowNote });
     QString which = parts ? tr("the parts") : tr("pair %1").arg(m_selected + 1);
     if (m_selected <= 0) {
         // The engine's worst case is that of the parts it would build: the best pair's.
@@ -284,16 +323,22 @@ void SheetModel::showSelection()
         return;
     }
     const BuiltWorstCase &w = *m_selectedWorst;
-    const QString current = m_request.dischargeCurrentRange
-        ? tr("%1 to %2")
-              .arg(conciseText(m_request.dischargeCurrentRange->lowA, Unit::Ampere),
-                  conciseText(m_request.dischargeCurrentRange->highA, Unit::Ampere))
-        : conciseText(r.dischargeCurrentA, Unit::Ampere);
+    // What the worst case covers, as the command line's table names it.
+    const auto span = [](const Span &range, const QString &low, const QString &high) {
+        return range.low == range.high ? low : tr("%1 to %2").arg(low, high);
+    };
+    const Span &currents = r.spread.dischargeCurrentA;
+    const Span &swings = r.spread.swingV;
+    const Span temperatures { r.temperature.lowC, r.temperature.highC };
     m_worstCaption
-        = tr("Worst case of %1: RT %2%3, CT %4%5, %6")
+        = tr("Worst case of %1: RT %2%3, CT %4%5, %6, swing %7, %8")
               .arg(which, quantityText(w.rtOhm, Unit::Ohm), tolerance(m_request.rtTolerancePercent),
                   quantityText(w.ctFarad, Unit::Farad), tolerance(m_request.ctTolerancePercent),
-                  current);
+                  span(currents, conciseText(currents.low, Unit::Ampere),
+                      conciseText(currents.high, Unit::Ampere)),
+                  span(swings, voltsText(swings.low), voltsText(swings.high)),
+                  span(
+                      temperatures, celsiusText(temperatures.low), celsiusText(temperatures.high)));
     m_worst.push_back({ tr("Frequency"),
         rangeText(w.range.frequencyHzMin, w.range.frequencyHzMax, Unit::Hertz) });
     m_worst.push_back({ tr("Duty cycle"),
