@@ -82,7 +82,7 @@ struct DesignRequest {
     std::optional<CurrentRange> dischargeCurrentRange;
     // The thresholds' swing about kThresholdCentreV, likewise: one swing replaces the nominal
     // kChipSwingV and leaves the swing's spread out; a range is the spread covered. Neither:
-    // kChipSwingMinV to kChipSwingMaxV. Each from above 0 to below kMaxSwingV.
+    // kChipSwingMinV to kChipSwingMaxV. Each above kMinSwingV and below kMaxSwingV.
     std::optional<double> thresholdSwingV;
     std::optional<Span> thresholdSwingRange;
     // The temperatures the chip's spread is taken over: 25 °C where none is given.

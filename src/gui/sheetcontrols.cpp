@@ -63,10 +63,10 @@ SheetControls::SheetControls(QWidget *parent)
         tr("the datasheets' %1 to %2")
             .arg(conciseText(kChipDischargeCurrentMinA, Unit::Ampere),
                 conciseText(kChipDischargeCurrentMaxA, Unit::Ampere)));
-    // The swing from above 0 V to below kMaxSwingV in hundredths of a volt; the temperatures
+    // The swing from above kMinSwingV to below kMaxSwingV in hundredths of a volt; the temperatures
     // within every grade's range (the sheet's model bounds them by the chip's grade).
-    setRangeEnds(ui->swingLow, ui->swingHigh, 0.01, kMaxSwingV - 0.01, m_settings.swingLowV,
-        m_settings.swingHighV);
+    setRangeEnds(ui->swingLow, ui->swingHigh, kMinSwingV + 0.01, kMaxSwingV - 0.01,
+        m_settings.swingLowV, m_settings.swingHighV);
     setRangeEnds(ui->temperatureLow, ui->temperatureHigh, kAnyGradeRange.lowC, kAnyGradeRange.highC,
         m_settings.temperatureLowC, m_settings.temperatureHighC);
     ui->pairCount->setRange(1, kMaxRankedPairs);

@@ -164,12 +164,12 @@ bool SheetModel::readSettings(const SheetSettings &settings)
         break;
     }
     }
-    // The swing and the temperatures as tamberlo-calc takes them: a swing above 0 V and below
-    // kMaxSwingV.
+    // The swing and the temperatures as tamberlo-calc takes them: a swing above kMinSwingV and
+    // below kMaxSwingV.
     const QString swings
-        = tr("above %1 and below %2").arg(QStringLiteral("0 V"), voltsText(kMaxSwingV));
+        = tr("above %1 and below %2").arg(voltsText(kMinSwingV), voltsText(kMaxSwingV));
     for (double swing : { settings.swingLowV, settings.swingHighV }) {
-        if (!(swing > 0.0 && swing < kMaxSwingV)) {
+        if (!(swing > kMinSwingV && swing < kMaxSwingV)) {
             m_reason = tr("Threshold swing: a swing lies %1.").arg(swings);
             return false;
         }

@@ -391,7 +391,7 @@ void tst_SheetModel::chipSpreadRefusedInWords_data()
     QTest::newRow("swing highest first")
         << 0 << 1.81 << 1.5 << 25.0 << 25.0 << "Threshold swing: the lowest swing comes first.";
     QTest::newRow("swing of 4 V") << 0 << 1.5 << 4.0 << 25.0 << 25.0
-                                  << "Threshold swing: a swing lies above 0 V and below 4 V.";
+                                  << "Threshold swing: a swing lies above 0.1 V and below 4 V.";
     QTest::newRow("temperatures highest first")
         << 1 << 1.5 << 1.81 << 70.0 << 0.0 << "Temperature: the lowest temperature comes first.";
     // As tamberlo-calc --chip 3842/43 reads the family: the commercial grade, 0 to 70 °C.
