@@ -35,16 +35,6 @@ void setTolerance(QDoubleSpinBox *box, double percent)
     box->setValue(percent);
 }
 
-// A range's ends, each within [low, high].
-void setRangeEnds(QDoubleSpinBox *lowBox, QDoubleSpinBox *highBox, double low, double high,
-    double lowValue, double highValue)
-{
-    for (QDoubleSpinBox *box : { lowBox, highBox })
-        box->setRange(low, high);
-    lowBox->setValue(lowValue);
-    highBox->setValue(highValue);
-}
-
 } // namespace
 
 SheetControls::SheetControls(QWidget *parent)
@@ -63,23 +53,18 @@ SheetControls::SheetControls(QWidget *parent)
         tr("the datasheets' %1 to %2")
             .arg(conciseText(kChipDischargeCurrentMinA, Unit::Ampere),
                 conciseText(kChipDischargeCurrentMaxA, Unit::Ampere)));
-    // The swing from above kMinSwingV to below kMaxSwingV in hundredths of a volt; the temperatures
-    // within every grade's range (the sheet's model bounds them by the chip's grade).
-    setRangeEnds(ui->swingLow, ui->swingHigh, kMinSwingV + 0.01, kMaxSwingV - 0.01,
-        m_settings.swingLowV, m_settings.swingHighV);
-    setRangeEnds(ui->temperatureLow, ui->temperatureHigh, kAnyGradeRange.lowC, kAnyGradeRange.highC,
-        m_settings.temperatureLowC, m_settings.temperatureHighC);
+    ui->swing->setText(m_settings.swingText);
+    ui->temperature->setText(m_settings.temperatureText);
     ui->pairCount->setRange(1, kMaxRankedPairs);
     ui->pairCount->setValue(m_settings.pairCount);
 
     for (QComboBox *box : { ui->rtSeries, ui->ctSeries, ui->current })
         connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, &SheetControls::read);
-    for (QDoubleSpinBox *box : { ui->rtTolerance, ui->ctTolerance, ui->swingLow, ui->swingHigh,
-             ui->temperatureLow, ui->temperatureHigh })
+    for (QDoubleSpinBox *box : { ui->rtTolerance, ui->ctTolerance })
         connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &SheetControls::read);
     connect(ui->pairCount, qOverload<int>(&QSpinBox::valueChanged), this, &SheetControls::read);
-    for (QLineEdit *edit :
-        { ui->currentValue, ui->currentLow, ui->currentHigh, ui->rtText, ui->ctText })
+    for (QLineEdit *edit : { ui->currentValue, ui->currentLow, ui->currentHigh, ui->swing,
+             ui->temperature, ui->rtText, ui->ctText })
         connect(edit, &QLineEdit::textChanged, this, &SheetControls::read);
     connect(ui->checkParts, &QCheckBox::toggled, this, &SheetControls::read);
     read();
@@ -98,10 +83,8 @@ void SheetControls::read()
     s.currentText = ui->currentValue->text();
     s.currentLowText = ui->currentLow->text();
     s.currentHighText = ui->currentHigh->text();
-    s.swingLowV = ui->swingLow->value();
-    s.swingHighV = ui->swingHigh->value();
-    s.temperatureLowC = ui->temperatureLow->value();
-    s.temperatureHighC = ui->temperatureHigh->value();
+    s.swingText = ui->swing->text();
+    s.temperatureText = ui->temperature->text();
     s.pairCount = ui->pairCount->value();
     s.checkParts = ui->checkParts->isChecked();
     s.rtText = ui->rtText->text();

@@ -32,6 +32,31 @@ std::optional<double> readQuantity(const QString &text, Unit unit, double low, d
     return value;
 }
 
+// One plain number, or two as MIN:MAX, each with an optional symbol after it ("1.7 V",
+// "85 °C"), as tamberlo-calc reads --threshold-swing and --temperature.
+std::optional<Span> readSpan(const QString &text, const char *symbol)
+{
+    const QString unit = QString::fromUtf8(symbol);
+    const auto number = [&unit](QString part) -> std::optional<double> {
+        part = part.trimmed();
+        if (part.endsWith(unit, Qt::CaseInsensitive))
+            part.chop(unit.size());
+        else if (unit.size() == 2 && part.endsWith(unit.back(), Qt::CaseInsensitive))
+            part.chop(1); // "85 C" for "85 °C"
+        if (part.trimmed().isEmpty() || part.contains(QLatin1Char('%')))
+            return std::nullopt;
+        return parseQuantity(part.toStdString(), Unit::Percent);
+    };
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    const std::optional<double> low = number(parts.front());
+    const std::optional<double> high = number(parts.back());
+    if (!low || !high)
+        return std::nullopt;
+    return Span { *low, *high };
+}
+
 QString rangeWords(double low, double high, Unit unit)
 {
     return tr("from %1 to %2").arg(conciseText(low, unit), conciseText(high, unit));
@@ -164,38 +189,44 @@ bool SheetModel::readSettings(const SheetSettings &settings)
         break;
     }
     }
-    // The swing and the temperatures as tamberlo-calc takes them: a swing above kMinSwingV and
-    // below kMaxSwingV.
-    const QString swings
-        = tr("above %1 and below %2").arg(voltsText(kMinSwingV), voltsText(kMaxSwingV));
-    for (double swing : { settings.swingLowV, settings.swingHighV }) {
-        if (!(swing > kMinSwingV && swing < kMaxSwingV)) {
-            m_reason = tr("Threshold swing: a swing lies %1.").arg(swings);
-            return false;
-        }
+    // The swing and the temperatures as tamberlo-calc takes them: one value, or MIN:MAX; a
+    // swing above kMinSwingV and below kMaxSwingV.
+    const std::optional<Span> swing = readSpan(settings.swingText, "V");
+    if (!swing || !(swing->low > kMinSwingV && swing->high < kMaxSwingV)
+        || !(swing->high > kMinSwingV && swing->low < kMaxSwingV)) {
+        m_reason = tr("Threshold swing: write a swing in volts above %1 and below %2, or two "
+                      "as MIN:MAX, such as 1.5:1.81.")
+                       .arg(voltsText(kMinSwingV), voltsText(kMaxSwingV));
+        return false;
     }
-    if (settings.swingLowV > settings.swingHighV) {
+    if (swing->low > swing->high) {
         m_reason = tr("Threshold swing: the lowest swing comes first.");
         return false;
     }
-    m_request.thresholdSwingRange = Span { settings.swingLowV, settings.swingHighV };
+    if (settings.swingText.contains(QLatin1Char(':')))
+        m_request.thresholdSwingRange = *swing;
+    else
+        m_request.thresholdSwingV = swing->low;
     // Within the grade that the window's chip names, as tamberlo-calc --chip bounds it.
     const std::optional<Grade> grade = parseGrade(familyName(m_request.family));
     const TemperatureRange grades = grade ? gradeRange(*grade) : kAnyGradeRange;
-    for (double celsius : { settings.temperatureLowC, settings.temperatureHighC }) {
-        if (!(celsius >= grades.lowC && celsius <= grades.highC)) {
-            m_reason = tr("Temperature: the %1 runs from %2 to %3.")
-                           .arg(QString::fromUtf8(familyName(m_request.family)),
-                               celsiusText(grades.lowC), celsiusText(grades.highC));
-            return false;
-        }
+    const std::optional<Span> celsius = readSpan(settings.temperatureText, "\u00B0C");
+    if (!celsius) {
+        m_reason = tr("Temperature: write a temperature in \u00B0C, or two as MIN:MAX, such as "
+                      "0:70.");
+        return false;
     }
-    if (settings.temperatureLowC > settings.temperatureHighC) {
+    if (celsius->low > celsius->high) {
         m_reason = tr("Temperature: the lowest temperature comes first.");
         return false;
     }
-    m_request.temperature
-        = TemperatureRange { settings.temperatureLowC, settings.temperatureHighC };
+    if (!(celsius->low >= grades.lowC && celsius->high <= grades.highC)) {
+        m_reason = tr("Temperature: the %1 runs from %2 to %3.")
+                       .arg(QString::fromUtf8(familyName(m_request.family)),
+                           celsiusText(grades.lowC), celsiusText(grades.highC));
+        return false;
+    }
+    m_request.temperature = TemperatureRange { celsius->low, celsius->high };
     if (!settings.checkParts)
         return true;
 

@@ -41,12 +41,11 @@ struct SheetSettings {
     QString currentText = QStringLiteral("8.3m");
     QString currentLowText = QStringLiteral("7.8m");
     QString currentHighText = QStringLiteral("8.8m");
-    // The thresholds' swing about their centre and the temperatures the chip's spread is
-    // taken over, as tamberlo-calc's --threshold-swing MIN:MAX and --temperature MIN:MAX.
-    double swingLowV = kChipSwingMinV;
-    double swingHighV = kChipSwingMaxV;
-    double temperatureLowC = kDatasheetTemperatureC;
-    double temperatureHighC = kDatasheetTemperatureC;
+    // The thresholds' swing about their centre in volts and the temperatures in °C that the
+    // chip's spread is taken over, written as tamberlo-calc's --threshold-swing and
+    // --temperature take them: one value, or MIN:MAX.
+    QString swingText = QStringLiteral("1.5:1.81");
+    QString temperatureText = QStringLiteral("25");
     int pairCount = 5;
 };
 

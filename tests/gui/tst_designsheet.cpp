@@ -112,9 +112,9 @@ void tst_DesignSheet::ownControls_data()
         QStringLiteral("Worst case of pair 1: RT 698.0 \u03A9 \u00B15 %, CT 12.00 nF \u00B15 %, "
                        "7.8 mA to 8.8 mA, swing 1.5 V to 1.81 V, 25 \u00B0C"));
     // What the worst case covers, as tamberlo-calc --threshold-swing and --temperature name it.
-    rowOf("a narrower swing", "Lowest threshold swing", "1.55", "covers",
+    rowOf("a narrower swing", "Threshold swing", "1.55:1.81", "covers",
         QStringLiteral("7.8 mA to 8.8 mA, swing 1.55 V to 1.81 V, 25 \u00B0C"));
-    rowOf("up to 70 degrees", "Highest temperature", "70", "covers",
+    rowOf("up to 70 degrees", "Temperature", "25:70", "covers",
         QStringLiteral("7.8 mA to 8.8 mA, swing 1.5 V to 1.81 V, 25 \u00B0C to 70 \u00B0C"));
     rowOf("check parts", "Check parts", "4k7 2n2", "RT", QStringLiteral("4.700 k\u03A9"));
 }
@@ -140,7 +140,8 @@ void tst_DesignSheet::ownControls()
         QTest::keyClicks(s.control<QLineEdit>(QStringLiteral("RT to check")), parts[0]);
         QTest::keyClicks(s.control<QLineEdit>(QStringLiteral("CT to check")), parts[1]);
     } else if (auto *edit = s.control<QLineEdit>(control)) {
-        s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(1);
+        if (control.startsWith(QLatin1String("Discharge current")))
+            s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(1);
         edit->selectAll();
         QTest::keyClicks(edit, input);
     } else {

@@ -69,6 +69,8 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc_data()
     design("3842 100k 50% E96, swing 1.55 to 1.9 V", 0, "100", "50", 4, 0, "1.55:1.9");
     design("3842 100k 45% E24, swing 1.7 to 1.8 V, without 1.6 V", 0, "100", "45", 2, 0, "1.7:1.8");
     design("3844 100k 45% E96, 0 to 70 degrees", 1, "100", "45", 4, 0, "", "0:70");
+    design(
+        "3842 100k 45% E96, one swing of 1.7 V at 60 degrees", 0, "100", "45", 4, 1, "1.7", "60");
     design("3844 60k 40% E48, a range, swing and temperatures", 1, "60", "40", 3, 2, "1.45:1.85",
         "10:50");
     QTest::newRow("check 3845 4k7 2n2") << 1 << QString() << QString() << 4 << 0 << "4k7"
@@ -109,13 +111,11 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc()
     if (current == 2)
         arguments << QStringLiteral("--discharge-current") << QStringLiteral("7.8m:8.8m");
     if (!swing.isEmpty()) {
-        settings.swingLowV = swing.section(QLatin1Char(':'), 0, 0).toDouble();
-        settings.swingHighV = swing.section(QLatin1Char(':'), 1, 1).toDouble();
+        settings.swingText = swing;
         arguments << QStringLiteral("--threshold-swing") << swing;
     }
     if (!temperature.isEmpty()) {
-        settings.temperatureLowC = temperature.section(QLatin1Char(':'), 0, 0).toDouble();
-        settings.temperatureHighC = temperature.section(QLatin1Char(':'), 1, 1).toDouble();
+        settings.temperatureText = temperature;
         arguments << QStringLiteral("--temperature") << temperature;
     }
     if (rt.isEmpty()) {

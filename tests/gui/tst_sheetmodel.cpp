@@ -382,21 +382,35 @@ void tst_SheetModel::warningsInWords()
 void tst_SheetModel::chipSpreadRefusedInWords_data()
 {
     QTest::addColumn<int>("chip");
-    QTest::addColumn<double>("swingLow");
-    QTest::addColumn<double>("swingHigh");
-    QTest::addColumn<double>("lowC");
-    QTest::addColumn<double>("highC");
+    QTest::addColumn<QString>("swing");
+    QTest::addColumn<QString>("temperature");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("swing highest first")
-        << 0 << 1.81 << 1.5 << 25.0 << 25.0 << "Threshold swing: the lowest swing comes first.";
-    QTest::newRow("swing of 4 V") << 0 << 1.5 << 4.0 << 25.0 << 25.0
-                                  << "Threshold swing: a swing lies above 0.1 V and below 4 V.";
+    const QString swings = QStringLiteral("Threshold swing: write a swing in volts above 0.1 V and "
+                                          "below 4 V, or two as MIN:MAX, such as 1.5:1.81.");
+    QTest::newRow("swing highest first") << 0 << "1.81:1.5"
+                                         << "25"
+                                         << "Threshold swing: the lowest swing comes first.";
+    QTest::newRow("swing of 4 V") << 0 << "1.5:4"
+                                  << "25" << swings;
+    QTest::newRow("swing of 0.1 V") << 0 << "0.1"
+                                    << "25" << swings;
+    QTest::newRow("swing not a number") << 1 << "1,6"
+                                        << "25" << swings;
+    QTest::newRow("swing in percent") << 1 << "16%"
+                                      << "25" << swings;
     QTest::newRow("temperatures highest first")
-        << 1 << 1.5 << 1.81 << 70.0 << 0.0 << "Temperature: the lowest temperature comes first.";
+        << 1 << "1.5:1.81"
+        << "70:0"
+        << "Temperature: the lowest temperature comes first.";
+    QTest::newRow("temperature not a number")
+        << 1 << "1.5:1.81"
+        << "warm"
+        << "Temperature: write a temperature in \u00B0C, or two as MIN:MAX, such as 0:70.";
     // As tamberlo-calc --chip 3842/43 reads the family: the commercial grade, 0 to 70 °C.
     QTest::newRow("-40 degrees on the 3842/43")
-        << 0 << 1.5 << 1.81 << -40.0 << 25.0
+        << 0 << "1.5:1.81"
+        << "-40:25"
         << "Temperature: the 3842/43 runs from 0 \u00B0C to 70 \u00B0C.";
 }
 
@@ -404,17 +418,13 @@ void tst_SheetModel::chipSpreadRefusedInWords_data()
 void tst_SheetModel::chipSpreadRefusedInWords()
 {
     QFETCH(int, chip);
-    QFETCH(double, swingLow);
-    QFETCH(double, swingHigh);
-    QFETCH(double, lowC);
-    QFETCH(double, highC);
+    QFETCH(QString, swing);
+    QFETCH(QString, temperature);
     QFETCH(QString, reason);
 
     SheetSettings settings;
-    settings.swingLowV = swingLow;
-    settings.swingHighV = swingHigh;
-    settings.temperatureLowC = lowC;
-    settings.temperatureHighC = highC;
+    settings.swingText = swing;
+    settings.temperatureText = temperature;
     const SheetModel model = evaluated(chip, 100, 45, settings);
     QVERIFY(!model.hasFigures());
     QCOMPARE(model.reason(), reason);
