@@ -519,7 +519,7 @@ std::optional<Verdict> windowPartsVerdict(const DesignRequest &request)
         Verdict v = verdict(Finding::WindowPartsStall);
         v.stalledRtOhm = window.rtOhm;
         v.currentA = onChip.chip.dischargeCurrentA;
-        v.swingV = swingOf(onChip.chip);
+        v.swingV = nominalSwingV(asked); // as given: VH − VL of 2.8 V and 1.2 V is not 1.6
         v.stallOhm = onChip.stallOhm;
         return v;
     }

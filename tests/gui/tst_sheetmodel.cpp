@@ -476,6 +476,14 @@ void tst_SheetModel::windowsOwnPartsNamed()
         // RT at or below 3.8 V over 8.3 mA: no oscillation on a typical chip.
         QVERIFY(window.rtOhm <= oracle::stallResistanceOhm(oracle::kChipCurrent));
         QVERIFY2(note.contains(QStringLiteral("stall on an in-spec chip")), qPrintable(note));
+        // On the typical chip itself: its 1.6 V swing as written, and 3.8 V over 8.3 mA.
+        QVERIFY2(note.endsWith(
+                     QStringLiteral("RT %1 with 8.3 mA discharge current and a threshold "
+                                    "swing of 1.6 V is at or below that chip's stall "
+                                    "resistance %2.")
+                         .arg(text(window.rtOhm, Unit::Ohm),
+                             text(oracle::stallResistanceOhm(oracle::kChipCurrent), Unit::Ohm))),
+            qPrintable(note));
         QVERIFY2(model.hasFigures() ? model.messages().back().text == note
                                     : model.reason().endsWith(note),
             qPrintable(model.reason()));
