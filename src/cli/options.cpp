@@ -202,8 +202,8 @@ std::vector<Option> table()
             "case; a range MIN:MAX is the spread the worst case covers (default 1.5:1.81, "
             "fitted to the datasheets' 47 to 57 kHz at RT 10k, CT 3n3).",
             ValueKind::Span, Role::Setting, Shown::InTolerances, {},
-            Rule { std::nullopt, "a voltage", "1.6, 1.5:1.81, 1.7V", 0.0, kMaxSwingV, true, nullptr,
-                "V" },
+            Rule { std::nullopt, "a voltage", "1.6, 1.5:1.81, 1.7V", kMinSwingV, kMaxSwingV, true,
+                nullptr, "V" },
             setThresholdSwing },
         { nullptr, "temperature", "CELSIUS",
             "The temperatures MIN:MAX in °C the chip's spread is taken over (default 25), "

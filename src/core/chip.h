@@ -30,6 +30,10 @@ inline constexpr double kChipSwingMinV = 1.50;
 inline constexpr double kChipSwingMaxV = 1.81;
 // The widest swing the model takes: the lower threshold stays above 0 V.
 inline constexpr double kMaxSwingV = 2.0 * kThresholdCentreV;
+// The narrowest: far below any chip's (about 1.7 V), and wide enough that every figure of a
+// worst case stays a finite number (a swing of a few hundred zeros after the point would make
+// the frequency infinite and the duty cycle 0 / 0).
+inline constexpr double kMinSwingV = 0.1;
 
 // One chip: CT charges through RT from VREF between the thresholds and discharges with the
 // sink current less RT's current. halvesOutput for 3844/45, whose output runs at half the

@@ -334,6 +334,8 @@ bool isFailure(Finding finding) noexcept
     case Finding::CornerStalls:
     case Finding::OscillatorDelays:
     case Finding::SpreadAt25CelsiusOnly:
+    case Finding::WindowPartsRunDifferently:
+    case Finding::WindowPartsStall:
         return false;
     }
     return false;
@@ -378,6 +380,10 @@ const char *findingCode(const Verdict &verdict) noexcept
         return "oscillator-delays";
     case Finding::SpreadAt25CelsiusOnly:
         return "spread-at-25c-only";
+    case Finding::WindowPartsRunDifferently:
+        return "window-parts-run-differently";
+    case Finding::WindowPartsStall:
+        return "window-parts-stall";
     }
     return "";
 }
@@ -483,6 +489,67 @@ std::optional<TimingParts> partsOnFamily(const DesignRequest &request, Family fa
     if (result.failure)
         return std::nullopt;
     return TimingParts { result.rtOhm, result.ctFarad };
+}
+
+std::optional<Verdict> windowPartsVerdict(const DesignRequest &request)
+{
+    if (request.mode != DesignMode::Forward)
+        return std::nullopt;
+    const TimingParts window
+        = computeTiming(request.frequencyHz, request.dutyPercent, request.family);
+    const TimingParts design
+        = computeTiming(request.frequencyHz, request.dutyPercent, nominalChip(request));
+    if (!isRealizable(window) || (window.rtOhm == design.rtOhm && window.ctFarad == design.ctFarad))
+        return std::nullopt;
+    // The window's parts on the sheet's chip, as given parts: no pairs.
+    DesignRequest asked = request;
+    asked.mode = DesignMode::Parts;
+    asked.rtOhm = window.rtOhm;
+    asked.ctFarad = window.ctFarad;
+    asked.rtSeries.reset();
+    asked.ctSeries.reset();
+    const DesignResult onChip = evaluateDesign(asked);
+    const auto verdict = [&](Finding finding) {
+        Verdict v(finding);
+        v.family = request.family;
+        v.rtOhm = window.rtOhm;
+        v.ctFarad = window.ctFarad;
+        v.familyCurrentA = familyTraits(request.family).dischargeCurrentA;
+        return v;
+    };
+    if (onChip.failure) {
+        if (onChip.failure->finding != Finding::Stalls)
+            return std::nullopt;
+        Verdict v = verdict(Finding::WindowPartsStall);
+        v.stalledRtOhm = window.rtOhm;
+        v.currentA = onChip.chip.dischargeCurrentA;
+        v.swingV = nominalSwingV(asked); // as given: VH − VL of 2.8 V and 1.2 V is not 1.6
+        v.stallOhm = onChip.stallOhm;
+        return v;
+    }
+    for (const Verdict &warning : onChip.warnings) {
+        if (warning.finding != Finding::CornerStalls)
+            continue;
+        Verdict v = verdict(Finding::WindowPartsStall);
+        v.stalledRtOhm = warning.stalledRtOhm;
+        v.tolerancePercent = warning.tolerancePercent;
+        v.currentA = warning.currentA;
+        v.swingV = warning.swingV;
+        v.stallOhm = warning.stallOhm;
+        return v;
+    }
+    const auto printed = [](double value, Unit unit) {
+        return printedValue(value, unit, kMinFigureDigits);
+    };
+    if (printed(onChip.frequencyHz, Unit::Hertz) == printed(request.frequencyHz, Unit::Hertz)
+        && printed(onChip.dutyPercent, Unit::Percent)
+            == printed(request.dutyPercent, Unit::Percent))
+        return std::nullopt;
+    Verdict v = verdict(Finding::WindowPartsRunDifferently);
+    v.currentA = onChip.chip.dischargeCurrentA;
+    v.frequencyHz = onChip.frequencyHz;
+    v.dutyPercent = onChip.dutyPercent;
+    return v;
 }
 
 DesignResult evaluateDesign(const DesignRequest &request)

@@ -82,7 +82,7 @@ struct DesignRequest {
     std::optional<CurrentRange> dischargeCurrentRange;
     // The thresholds' swing about kThresholdCentreV, likewise: one swing replaces the nominal
     // kChipSwingV and leaves the swing's spread out; a range is the spread covered. Neither:
-    // kChipSwingMinV to kChipSwingMaxV. Each from above 0 to below kMaxSwingV.
+    // kChipSwingMinV to kChipSwingMaxV. Each above kMinSwingV and below kMaxSwingV.
     std::optional<double> thresholdSwingV;
     std::optional<Span> thresholdSwingRange;
     // The temperatures the chip's spread is taken over: 25 °C where none is given.
@@ -166,6 +166,18 @@ enum class Finding {
     // Warning: a temperature range reaching beyond 25 °C, at which alone the datasheets give
     // the chip's spread; the worst case takes the spread at 25 °C. limit (25 °C).
     SpreadAt25CelsiusOnly,
+    // Warning, the sheet's: the window's own parts for the design (its quick formula, with the
+    // family's current familyTraits().dischargeCurrentA: 10 mA for 3844/45) are not the
+    // design's, and on the nominal chip they give another frequency or duty cycle. rtOhm and
+    // ctFarad (the window's); familyCurrentA (the window's current); currentA (the nominal
+    // chip's); frequencyHz and dutyPercent (what the window's parts give on it).
+    WindowPartsRunDifferently,
+    // Warning, the sheet's: the window's own parts stall on a chip within the spread: on the
+    // nominal chip itself, or at a corner of the worst case (RT at its low tolerance, the
+    // lowest current, the widest swing). rtOhm and ctFarad (the window's); familyCurrentA (the
+    // window's current); stalledRtOhm (RT there), tolerancePercent (RT's, where the corner
+    // takes it), currentA, swingV and stallOhm (of the chip that stalls).
+    WindowPartsStall,
 };
 
 // Above this oscillator frequency the delays the model leaves out lower the frequency by
@@ -300,5 +312,12 @@ DesignResult evaluateDesign(const DesignRequest &request);
 // them (the duty cycle at or above its maximum, the frequency above its maximum, or parts
 // that fail as evaluateDesign() says).
 std::optional<TimingParts> partsOnFamily(const DesignRequest &request, Family family);
+
+// For a forward request: the window's own parts for its design (computeTiming(f, d, family),
+// with the family's current) where they are not the design's exact parts, evaluated as given
+// parts with the request's chip and spread. WindowPartsStall where they stall on a chip of the
+// spread, WindowPartsRunDifferently where they run but give another frequency or duty cycle
+// than the design asks for, printed to four digits; nothing where they run as the window says.
+std::optional<Verdict> windowPartsVerdict(const DesignRequest &request);
 
 } // namespace tamberlo

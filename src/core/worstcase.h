@@ -10,7 +10,8 @@ namespace tamberlo {
 // (fractions: 0.05 for ±5 %), the chip's discharge current anywhere from its lowest to its
 // highest value, and its thresholds' swing VH − VL about kThresholdCentreV anywhere from its
 // lowest to its highest (both thresholds move by half the swing's change), the reference at
-// kChipReferenceV. All positive and finite, tolerances below 1, swings below kMaxSwingV.
+// kChipReferenceV. All positive and finite, tolerances below 1, swings above kMinSwingV and below
+// kMaxSwingV.
 struct ToleranceBox {
     Family family;
     double rtOhm;

@@ -4,6 +4,7 @@
 
 #include "core/eseries.h"
 #include "core/standardparts.h"
+#include "gui/sheetwords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,12 @@ SheetControls::SheetControls(QWidget *parent)
     ui->currentValue->setText(m_settings.currentText);
     ui->currentLow->setText(m_settings.currentLowText);
     ui->currentHigh->setText(m_settings.currentHighText);
+    ui->current->setItemText(int(CurrentChoice::Nominal),
+        tr("the datasheets' %1 to %2")
+            .arg(conciseText(kChipDischargeCurrentMinA, Unit::Ampere),
+                conciseText(kChipDischargeCurrentMaxA, Unit::Ampere)));
+    ui->swing->setText(m_settings.swingText);
+    ui->temperature->setText(m_settings.temperatureText);
     ui->pairCount->setRange(1, kMaxRankedPairs);
     ui->pairCount->setValue(m_settings.pairCount);
 
@@ -56,8 +63,8 @@ SheetControls::SheetControls(QWidget *parent)
     for (QDoubleSpinBox *box : { ui->rtTolerance, ui->ctTolerance })
         connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &SheetControls::read);
     connect(ui->pairCount, qOverload<int>(&QSpinBox::valueChanged), this, &SheetControls::read);
-    for (QLineEdit *edit :
-        { ui->currentValue, ui->currentLow, ui->currentHigh, ui->rtText, ui->ctText })
+    for (QLineEdit *edit : { ui->currentValue, ui->currentLow, ui->currentHigh, ui->swing,
+             ui->temperature, ui->rtText, ui->ctText })
         connect(edit, &QLineEdit::textChanged, this, &SheetControls::read);
     connect(ui->checkParts, &QCheckBox::toggled, this, &SheetControls::read);
     read();
@@ -76,6 +83,8 @@ void SheetControls::read()
     s.currentText = ui->currentValue->text();
     s.currentLowText = ui->currentLow->text();
     s.currentHighText = ui->currentHigh->text();
+    s.swingText = ui->swing->text();
+    s.temperatureText = ui->temperature->text();
     s.pairCount = ui->pairCount->value();
     s.checkParts = ui->checkParts->isChecked();
     s.rtText = ui->rtText->text();

@@ -14,7 +14,8 @@ class SheetControls;
 }
 
 // The design sheet's own controls: the series and tolerances of RT and CT, the discharge
-// current, the number of pairs, and "Check parts" with the parts written in. They start at
+// current, the thresholds' swing and the temperatures the worst case covers, the number of
+// pairs, and "Check parts" with the parts written in. They start at
 // the defaults of SheetSettings, every time. Their captions, names, descriptions and order
 // are sheetcontrols.ui's; what comes from the engine (the series, the ranges, the defaults)
 // is filled in here.

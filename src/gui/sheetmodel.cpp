@@ -33,6 +33,31 @@ std::optional<double> readQuantity(const QString &text, Unit unit, double low, d
     return value;
 }
 
+// One plain number, or two as MIN:MAX, each with an optional symbol after it ("1.7 V",
+// "85 °C"), as tamberlo-calc reads --threshold-swing and --temperature.
+std::optional<Span> readSpan(const QString &text, const char *symbol)
+{
+    const QString unit = QString::fromUtf8(symbol);
+    const auto number = [&unit](QString part) -> std::optional<double> {
+        part = part.trimmed();
+        if (part.endsWith(unit, Qt::CaseInsensitive))
+            part.chop(unit.size());
+        else if (unit.size() == 2 && part.endsWith(unit.back(), Qt::CaseInsensitive))
+            part.chop(1); // "85 C" for "85 °C"
+        if (part.trimmed().isEmpty() || part.contains(QLatin1Char('%')))
+            return std::nullopt;
+        return parseQuantity(part.toStdString(), Unit::Percent);
+    };
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    const std::optional<double> low = number(parts.front());
+    const std::optional<double> high = number(parts.back());
+    if (!low || !high)
+        return std::nullopt;
+    return Span { *low, *high };
+}
+
 QString rangeWords(double low, double high, Unit unit)
 {
     return tr("from %1 to %2").arg(conciseText(low, unit), conciseText(high, unit));
@@ -96,10 +121,15 @@ void SheetModel::update(const WindowDesign &design, const SheetSettings &setting
     if (!settings.checkParts && !readWindowDesign(design, settings))
         return;
     DesignResult result = evaluateDesign(m_request);
+    const VerdictVoice voice { m_request.mode, tr("The design's RT"), tr("The RT of pair 1"),
+        settings.ctSeries, tr("The design's CT"), tr("The CT of pair 1") };
+    // What the window's own parts do on the sheet's chip, whether or not the design has figures.
+    if (const std::optional<Verdict> window = windowPartsVerdict(m_request))
+        m_windowNote = verdictText(*window, voice);
     if (result.failure) {
-        const VerdictVoice voice { m_request.mode, tr("The design's RT"), tr("The RT of pair 1"),
-            settings.ctSeries, tr("The design's CT"), tr("The CT of pair 1") };
         m_reason = verdictText(*result.failure, voice);
+        if (!m_windowNote.isEmpty())
+            m_reason += QLatin1Char(' ') + m_windowNote;
         return;
     }
     m_result = std::move(result);
@@ -160,6 +190,44 @@ bool SheetModel::readSettings(const SheetSettings &settings)
         break;
     }
     }
+    // The swing and the temperatures as tamberlo-calc takes them: one value, or MIN:MAX; a
+    // swing above kMinSwingV and below kMaxSwingV.
+    const std::optional<Span> swing = readSpan(settings.swingText, "V");
+    if (!swing || !(swing->low > kMinSwingV && swing->high < kMaxSwingV)
+        || !(swing->high > kMinSwingV && swing->low < kMaxSwingV)) {
+        m_reason = tr("Threshold swing: write a swing in volts above %1 and below %2, or two "
+                      "as MIN:MAX, such as 1.5:1.81.")
+                       .arg(voltsText(kMinSwingV), voltsText(kMaxSwingV));
+        return false;
+    }
+    if (swing->low > swing->high) {
+        m_reason = tr("Threshold swing: the lowest swing comes first.");
+        return false;
+    }
+    if (settings.swingText.contains(QLatin1Char(':')))
+        m_request.thresholdSwingRange = *swing;
+    else
+        m_request.thresholdSwingV = swing->low;
+    // Within the grade that the window's chip names, as tamberlo-calc --chip bounds it.
+    const std::optional<Grade> grade = parseGrade(familyName(m_request.family));
+    const TemperatureRange grades = grade ? gradeRange(*grade) : kAnyGradeRange;
+    const std::optional<Span> celsius = readSpan(settings.temperatureText, "\u00B0C");
+    if (!celsius) {
+        m_reason = tr("Temperature: write a temperature in \u00B0C, or two as MIN:MAX, such as "
+                      "0:70.");
+        return false;
+    }
+    if (celsius->low > celsius->high) {
+        m_reason = tr("Temperature: the lowest temperature comes first.");
+        return false;
+    }
+    if (!(celsius->low >= grades.lowC && celsius->high <= grades.highC)) {
+        m_reason = tr("Temperature: the %1 runs from %2 to %3.")
+                       .arg(QString::fromUtf8(familyName(m_request.family)),
+                           celsiusText(grades.lowC), celsiusText(grades.highC));
+        return false;
+    }
+    m_request.temperature = TemperatureRange { celsius->low, celsius->high };
     if (!settings.checkParts)
         return true;
 
@@ -254,6 +322,8 @@ void SheetModel::showSelection()
         if (m_selected <= 0 || !ofBestPair)
             m_messages.push_back({ false, verdictText(warning, designVoice) });
     }
+    if (!m_windowNote.isEmpty())
+        m_messages.push_back({ false, m_windowNote });
     QString which = parts ? tr("the parts") : tr("pair %1").arg(m_selected + 1);
     if (m_selected <= 0) {
         // The engine's worst case is that of the parts it would build: the best pair's.
@@ -285,16 +355,22 @@ void SheetModel::showSelection()
         return;
     }
     const BuiltWorstCase &w = *m_selectedWorst;
-    const QString current = m_request.dischargeCurrentRange
-        ? tr("%1 to %2")
-              .arg(conciseText(m_request.dischargeCurrentRange->lowA, Unit::Ampere),
-                  conciseText(m_request.dischargeCurrentRange->highA, Unit::Ampere))
-        : conciseText(r.dischargeCurrentA, Unit::Ampere);
+    // What the worst case covers, as the command line's table names it.
+    const auto span = [](const Span &range, const QString &low, const QString &high) {
+        return range.low == range.high ? low : tr("%1 to %2").arg(low, high);
+    };
+    const Span &currents = r.spread.dischargeCurrentA;
+    const Span &swings = r.spread.swingV;
+    const Span temperatures { r.temperature.lowC, r.temperature.highC };
     m_worstCaption
-        = tr("Worst case of %1: RT %2%3, CT %4%5, %6")
+        = tr("Worst case of %1: RT %2%3, CT %4%5, %6, swing %7, %8")
               .arg(which, quantityText(w.rtOhm, Unit::Ohm), tolerance(m_request.rtTolerancePercent),
                   quantityText(w.ctFarad, Unit::Farad), tolerance(m_request.ctTolerancePercent),
-                  current);
+                  span(currents, conciseText(currents.low, Unit::Ampere),
+                      conciseText(currents.high, Unit::Ampere)),
+                  span(swings, voltsText(swings.low), voltsText(swings.high)),
+                  span(
+                      temperatures, celsiusText(temperatures.low), celsiusText(temperatures.high)));
     m_worst.push_back({ tr("Frequency"),
         rangeText(w.range.frequencyHzMin, w.range.frequencyHzMax, Unit::Hertz) });
     m_worst.push_back({ tr("Duty cycle"),

@@ -22,7 +22,7 @@ struct WindowDesign {
 };
 
 enum class CurrentChoice {
-    Nominal, // the family's
+    Nominal, // the datasheets' spread about the typical chip's 8.3 mA
     Value, // one current, in place of the family's
     Range, // the spread from part to part, which the worst case covers
 };
@@ -41,6 +41,11 @@ struct SheetSettings {
     QString currentText = QStringLiteral("8.3m");
     QString currentLowText = QStringLiteral("7.8m");
     QString currentHighText = QStringLiteral("8.8m");
+    // The thresholds' swing about their centre in volts and the temperatures in °C that the
+    // chip's spread is taken over, written as tamberlo-calc's --threshold-swing and
+    // --temperature take them: one value, or MIN:MAX.
+    QString swingText = QStringLiteral("1.5:1.81");
+    QString temperatureText = QStringLiteral("25");
     int pairCount = 5;
 };
 
@@ -78,6 +83,9 @@ public:
     // The worst case of the selected pair, or of the parts, or why there is none.
     const QString &worstCaseCaption() const { return m_worstCaption; }
     const std::vector<Figure> &worstCase() const { return m_worst; }
+    // Where the window's own parts (its quick formula, 10 mA for 3844/45) run otherwise on a
+    // typical chip or stall on one within the spread: in words, among the messages too.
+    const QString &windowNote() const { return m_windowNote; }
     // Every warning and failure, worded.
     const std::vector<Message> &messages() const { return m_messages; }
 
@@ -116,6 +124,7 @@ private:
     int m_selected = -1;
     QString m_worstCaption;
     std::vector<Figure> m_worst;
+    QString m_windowNote;
     std::vector<Message> m_messages; // the design's, and the selected pair's
 };
 

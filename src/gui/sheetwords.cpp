@@ -29,6 +29,16 @@ QString conciseText(double value, Unit unit)
     return QString::fromStdString(tamberlo::conciseText(value, unit));
 }
 
+QString voltsText(double volts)
+{
+    return QString::fromStdString(tamberlo::voltsText(volts));
+}
+
+QString celsiusText(double celsius)
+{
+    return QString::fromStdString(shortestDecimal(celsius)) + QStringLiteral(" \u00B0C");
+}
+
 QString signedPercentText(double percent)
 {
     const QString magnitude = QString::number(std::abs(percent), 'f', 2);

@@ -16,6 +16,9 @@ namespace tamberlo::gui {
 QString quantityText(double value, Unit unit);
 // A limit or a setting, trailing zeros dropped: "500 kHz", "8.3 mA", "1 %", "1 F".
 QString conciseText(double value, Unit unit);
+// A voltage of the model, "1.81 V", and a temperature, "-40 °C", as tamberlo-calc writes them.
+QString voltsText(double volts);
+QString celsiusText(double celsius);
 // A relative deviation in percent, with its sign and two decimals: "+3.78 %", "-0.42 %".
 QString signedPercentText(double percent);
 // "from 88.00 kHz to 111.2 kHz".

@@ -31,6 +31,16 @@ struct WorstCaseBox {
     double frequencyMaxHz = 0.0;
     double dutyMinPercent = 0.0;
     double dutyMaxPercent = 0.0;
+    // What it covers: the parts' tolerances in percent, and the chip's discharge currents,
+    // thresholds' swings and temperatures, each a range lowest first.
+    double rtTolerancePercent = 0.0;
+    double ctTolerancePercent = 0.0;
+    double currentMinA = 0.0;
+    double currentMaxA = 0.0;
+    double swingMinV = 0.0;
+    double swingMaxV = 0.0;
+    double temperatureMinC = 25.0;
+    double temperatureMaxC = 25.0;
 };
 
 // Everything one chart shows. Plain numbers: whoever computed the design fills it in.

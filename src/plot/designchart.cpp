@@ -38,7 +38,10 @@ ChartData designChartData(const DesignRequest &request, const DesignResult &resu
         data.worstCase = WorstCaseBox { worstCase->rtOhm * (1.0 - rtTolerance),
             worstCase->rtOhm * (1.0 + rtTolerance), worstCase->range.frequencyHzMin,
             worstCase->range.frequencyHzMax, worstCase->range.dutyPercentMin,
-            worstCase->range.dutyPercentMax };
+            worstCase->range.dutyPercentMax, request.rtTolerancePercent.value_or(0.0),
+            request.ctTolerancePercent.value_or(0.0), result.spread.dischargeCurrentA.low,
+            result.spread.dischargeCurrentA.high, result.spread.swingV.low,
+            result.spread.swingV.high, result.temperature.lowC, result.temperature.highC };
     }
     data.recommendedRt = ChartData::OhmRange { kRecommendedMinRtOhm, kRecommendedMaxRtOhm };
     data.notes = std::move(notes);

@@ -24,8 +24,23 @@ QString footnoteText(const ChartData &data)
 {
     if (data.worstCase) {
         const WorstCaseBox &box = *data.worstCase;
-        return QStringLiteral("Worst case over the tolerances: RT %1, %2, duty cycle %3.")
-            .arg(rangeText(box.rtMinOhm, box.rtMaxOhm, Unit::Ohm),
+        const auto span = [](double low, double high, const QString &unit) {
+            return (low == high
+                           ? QString::number(low)
+                           : QString::number(low) + QStringLiteral(" to ") + QString::number(high))
+                + unit;
+        };
+        const QString covers
+            = QStringLiteral("RT \u00B1%1 %, CT \u00B1%2 %, %3, swing %4, %5")
+                  .arg(QString::number(box.rtTolerancePercent),
+                      QString::number(box.ctTolerancePercent),
+                      box.currentMinA == box.currentMaxA
+                          ? milliamperesText(box.currentMinA)
+                          : milliamperesRangeText(box.currentMinA, box.currentMaxA),
+                      span(box.swingMinV, box.swingMaxV, QStringLiteral(" V")),
+                      span(box.temperatureMinC, box.temperatureMaxC, QStringLiteral(" \u00B0C")));
+        return QStringLiteral("Worst case over %1: RT %2, %3, duty cycle %4.")
+            .arg(covers, rangeText(box.rtMinOhm, box.rtMaxOhm, Unit::Ohm),
                 rangeText(box.frequencyMinHz, box.frequencyMaxHz, Unit::Hertz),
                 rangeText(box.dutyMinPercent, box.dutyMaxPercent, Unit::Percent));
     }

@@ -129,6 +129,14 @@ std::string mostFor(const Verdict &v, const Voice &voice)
     return ", the most for " + voice.either("", "the ") + family(v);
 }
 
+// "The window's RT 2.740 kΩ and CT 3.000 nF, from its 10 mA model of the 3844/45,".
+std::string windowParts(const Verdict &v, const Voice &voice)
+{
+    return voice.either("the window's RT ", "The window's RT ") + ohms(v.rtOhm) + " and CT "
+        + formatEngineering(v.ctFarad, Unit::Farad) + ", from its "
+        + conciseText(v.familyCurrentA, Unit::Ampere) + " model of the " + family(v) + ",";
+}
+
 // Every finding, worded once. The switch has no default: a finding without words does not
 // compile (-Werror=switch).
 std::string words(const Verdict &v, const Voice &voice)
@@ -237,6 +245,20 @@ std::string words(const Verdict &v, const Voice &voice)
                 + " °C only; the worst case takes that spread at every temperature asked for",
             "The datasheets give the chip's spread at " + shortestDecimal(v.limit)
                 + " °C only: the worst case takes it at every temperature");
+    case Finding::WindowPartsRunDifferently:
+        return windowParts(v, voice) + " give " + formatEngineering(v.frequencyHz, Unit::Hertz)
+            + " at " + formatEngineering(v.dutyPercent, Unit::Percent) + " on a typical chip ("
+            + conciseText(v.currentA, Unit::Ampere) + ")";
+    case Finding::WindowPartsStall: {
+        std::string corner = "RT " + ohms(v.rtOhm);
+        if (!std::isnan(v.tolerancePercent) && v.stalledRtOhm != v.rtOhm)
+            corner += " less " + conciseText(v.tolerancePercent, Unit::Percent) + ", "
+                + ohms(v.stalledRtOhm) + ",";
+        return windowParts(v, voice) + " stall on an in-spec chip: " + corner + " with "
+            + conciseText(v.currentA, Unit::Ampere) + " discharge current and a threshold swing of "
+            + voltsText(v.swingV) + " is at or below that chip's stall resistance "
+            + ohms(v.stallOhm);
+    }
     }
     return {};
 }

@@ -237,6 +237,14 @@ void tst_CliRequest::usageOrRange_data()
     QTest::newRow("--discharge-current 7.8m:101m")
         << design + QStringList { "--discharge-current", "7.8m:101m" }
         << "--discharge-current: '7.8m:101m' is out of range: 1 mA to 100 mA";
+    // Below 0.1 V the worst case's figures stop being finite numbers (a subnormal swing made
+    // an infinite frequency and a duty cycle of 0 / 0).
+    QTest::newRow("--threshold-swing subnormal to 1 V")
+        << design + QStringList { "--threshold-swing", "4.9e-324:1" }
+        << "--threshold-swing: '4.9e-324:1' is out of range: above 0.1 V and below 4 V";
+    QTest::newRow("--threshold-swing 0.1 V")
+        << design + QStringList { "--threshold-swing", "0.1" }
+        << "--threshold-swing: '0.1' is out of range: above 0.1 V and below 4 V";
     QTest::newRow("--discharge-current highest first")
         << design + QStringList { "--discharge-current", "8.8m:7.8m" }
         << "--discharge-current: '8.8m:7.8m' gives the highest current first";

@@ -39,6 +39,11 @@ inline std::string describe(const DesignRequest &r)
             += std::string(", ") + seriesName(*r.rtSeries) + " best " + std::to_string(r.pairCount);
     text += ", tolerances " + exact(r.rtTolerancePercent.value_or(0.0)) + " % and "
         + exact(r.ctTolerancePercent.value_or(0.0)) + " %";
+    if (r.thresholdSwingRange)
+        text += ", swing " + exact(r.thresholdSwingRange->low) + " to "
+            + exact(r.thresholdSwingRange->high) + " V";
+    if (r.temperature)
+        text += ", " + exact(r.temperature->lowC) + " to " + exact(r.temperature->highC) + " °C";
     return text;
 }
 
@@ -60,9 +65,32 @@ inline void checkEvaluation(const DesignRequest &r)
             result.ctFarad, result.stallOhm, result.stallMarginPercent })
             && result.rtOhm > result.stallOhm,
         "an answer's figures are finite, its RT above the stall resistance", answer);
+    // The temperatures taken are those asked for, and beyond 25 °C the worst case says that it
+    // takes the spread at 25 °C.
+    const TemperatureRange asked = r.temperature.value_or(
+        TemperatureRange { kDatasheetTemperatureC, kDatasheetTemperatureC });
+    const bool beyond
+        = asked.lowC != kDatasheetTemperatureC || asked.highC != kDatasheetTemperatureC;
+    TAMBERLO_FUZZ_CHECK(result.temperature.lowC == asked.lowC
+            && result.temperature.highC == asked.highC
+            && beyond
+                == std::any_of(result.warnings.begin(), result.warnings.end(),
+                    [](const Verdict &w) { return w.finding == Finding::SpreadAt25CelsiusOnly; }),
+        "the temperatures asked for are the ones taken, and named beyond 25 °C", answer);
+    // The nominal chip's swing lies within the swing's spread that the worst case covers.
+    TAMBERLO_FUZZ_CHECK(swingOf(result.chip) >= result.spread.swingV.low * (1.0 - 1e-12)
+            && swingOf(result.chip) <= result.spread.swingV.high * (1.0 + 1e-12),
+        "the nominal swing lies within the spread covered", answer);
     if (r.mode == DesignMode::Forward) {
-        const TimingParts model
-            = computeTiming(r.frequencyHz, r.dutyPercent, r.family, result.dischargeCurrentA);
+        // The window's parts on the sheet's chip: a warning with finite figures, if any.
+        if (const std::optional<Verdict> window = windowPartsVerdict(r))
+            TAMBERLO_FUZZ_CHECK(!isFailure(window->finding)
+                    && (window->finding == Finding::WindowPartsStall
+                        || finite({ window->frequencyHz, window->dutyPercent })),
+                "the window's parts are a warning with finite figures", answer);
+        const TimingParts model = swingOf(result.chip) == kChipSwingV
+            ? computeTiming(r.frequencyHz, r.dutyPercent, r.family, result.dischargeCurrentA)
+            : computeTiming(r.frequencyHz, r.dutyPercent, result.chip);
         TAMBERLO_FUZZ_CHECK(result.rtOhm == model.rtOhm && result.ctFarad == model.ctFarad
                 && result.frequencyHz == r.frequencyHz && result.dutyPercent == r.dutyPercent,
             "a design's answer holds the model's parts for it", answer);
@@ -119,6 +147,21 @@ inline void checkEvaluations(Family family, const Fields &fields)
             || !inside(*highest, *lowest, kMaxDischargeCurrentA))
             return;
         base.dischargeCurrentRange = CurrentRange { *lowest, *highest };
+    }
+    const auto swingLow = fields.number(14);
+    const auto swingHigh = fields.number(15);
+    if (swingLow && swingHigh) {
+        if (!(*swingLow > kMinSwingV && *swingHigh < kMaxSwingV && *swingLow <= *swingHigh))
+            return;
+        base.thresholdSwingRange = Span { *swingLow, *swingHigh };
+    }
+    const auto coldest = fields.number(16);
+    const auto hottest = fields.number(17);
+    if (coldest && hottest) {
+        if (!inside(*coldest, kAnyGradeRange.lowC, kAnyGradeRange.highC)
+            || !inside(*hottest, *coldest, kAnyGradeRange.highC))
+            return;
+        base.temperature = TemperatureRange { *coldest, *hottest };
     }
 
     const auto frequencyHz = fields.number(1);

@@ -62,6 +62,7 @@ struct Figures {
     double frequencyHz;
     double dutyPercent;
     FigureDigits digits;
+    double swingV = kChipSwingV; // the chip's thresholds' swing about 2 V
 };
 
 void checkDigits(const Figures &figures)
@@ -85,7 +86,8 @@ void checkDigits(const Figures &figures)
         return;
     // The printed parts give back the printed figures, to a unit of their last digit.
     const OperatingPoint back = operatingPoint(printedValue(figures.rtOhm, Unit::Ohm, d.rt),
-        printedValue(figures.ctFarad, Unit::Farad, d.ct), figures.family, figures.currentA);
+        printedValue(figures.ctFarad, Unit::Farad, d.ct),
+        chipModel(figures.family, figures.currentA, figures.swingV));
     const Shown f = shown(figures.frequencyHz, Unit::Hertz, kMinFigureDigits);
     const Shown duty = shown(figures.dutyPercent, Unit::Percent, d.duty);
     TAMBERLO_FUZZ_CHECK(std::abs(back.frequencyHz - f.value) <= f.unit
@@ -104,9 +106,9 @@ void checkPair(const DesignResult &result, const RankedPair &ranked)
         ranked.digits.rt == kMinFigureDigits && ranked.digits.ct == kMinFigureDigits,
         "standard values print with four digits", what);
     checkDigits({ result.family, result.dischargeCurrentA, pair.rtOhm, pair.ctFarad,
-        pair.frequencyHz, pair.dutyPercent, ranked.digits });
-    const OscillatorTimes times
-        = oscillatorTimes(pair.rtOhm, pair.ctFarad, result.family, result.dischargeCurrentA);
+        pair.frequencyHz, pair.dutyPercent, ranked.digits, swingOf(result.chip) });
+    const OscillatorTimes times = oscillatorTimes(pair.rtOhm, pair.ctFarad,
+        chipModel(result.family, result.dischargeCurrentA, swingOf(result.chip)));
     TAMBERLO_FUZZ_CHECK(ranked.times.chargeSeconds == times.chargeSeconds
             && ranked.times.dischargeSeconds == times.dischargeSeconds
             && ranked.times.outputOffSeconds == times.outputOffSeconds,
@@ -209,7 +211,7 @@ void checkFigures(const DesignRequest &request, const DesignResult &result)
     if (!inRange)
         return;
     checkDigits({ result.family, result.dischargeCurrentA, result.rtOhm, result.ctFarad,
-        result.frequencyHz, result.dutyPercent, result.digits });
+        result.frequencyHz, result.dutyPercent, result.digits, swingOf(result.chip) });
     for (const RankedPair &ranked : result.standard)
         checkPair(result, ranked);
     if (result.worstCase) {
@@ -243,8 +245,9 @@ void checkFigures(const DesignRequest &request, const DesignResult &result)
         !result.uc3844Parts || possible, "3844/45 parts only below 50 % and at most 250 kHz", what);
     if (!result.uc3844Parts)
         return;
-    const OperatingPoint back = operatingPoint(result.uc3844Parts->rtOhm,
-        result.uc3844Parts->ctFarad, Family::UC3844, nominalCurrentInRangeA(other));
+    const OperatingPoint back
+        = operatingPoint(result.uc3844Parts->rtOhm, result.uc3844Parts->ctFarad,
+            chipModel(Family::UC3844, nominalCurrentInRangeA(other), nominalSwingV(other)));
     TAMBERLO_FUZZ_CHECK(near(back.frequencyHz, request.frequencyHz, kDesignReturn)
             && near(back.dutyPercent, request.dutyPercent, kDesignReturn),
         "the 3844/45 parts give the same output",

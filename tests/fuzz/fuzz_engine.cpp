@@ -267,18 +267,22 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
         && inside(box.ctTolerance, 0.0, kMaxTolerance)
         && inside(box.dischargeCurrentMinA, kMinCurrentA, kMaxCurrentA)
         && inside(box.dischargeCurrentMaxA, box.dischargeCurrentMinA, kMaxCurrentA)
-        && inside(nominalCurrentA, box.dischargeCurrentMinA, box.dischargeCurrentMaxA);
+        && inside(nominalCurrentA, box.dischargeCurrentMinA, box.dischargeCurrentMaxA)
+        && box.swingMinV > kMinSwingV && box.swingMaxV < kMaxSwingV
+        && box.swingMinV <= box.swingMaxV;
     if (!inRange)
         return;
 
     const std::string what = std::string(familyName(box.family)) + ", "
         + parts(box.rtOhm, box.ctFarad) + " ± " + exact(box.rtTolerance) + ", "
         + exact(box.ctTolerance) + ", k " + exact(box.dischargeCurrentMinA) + " to "
-        + exact(box.dischargeCurrentMaxA) + " A";
-    // The lowest RT at the lowest current is the first point of the box to stall.
+        + exact(box.dischargeCurrentMaxA) + " A, swing " + exact(box.swingMinV) + " to "
+        + exact(box.swingMaxV) + " V";
+    // The lowest RT at the lowest current and the widest swing (the lowest lower threshold,
+    // 2 V less half the swing, the most voltage across RT) is the first point to stall.
     const double lowestRt = box.rtOhm * (1.0 - box.rtTolerance);
     // Within rounding of the stall either answer may stand.
-    const double stall = kRtVoltageHigh / box.dischargeCurrentMinA;
+    const double stall = (5.0 - (2.0 - 0.5 * box.swingMaxV)) / box.dischargeCurrentMinA;
     const bool surelyStalls = lowestRt < stall * (1.0 - 1e-9);
     const bool surelyOscillates = lowestRt > stall * (1.0 + 1e-9);
     if (!result.oscillates) {
@@ -286,8 +290,9 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
             "a box whose every point oscillates is not said to stall",
             what + ": said to stall at " + parts(result.stalledRtOhm, 0.0) + ", k "
                 + exact(result.stalledCurrentA));
-        const OperatingPoint at = operatingPoint(result.stalledRtOhm,
-            box.ctFarad * (1.0 - box.ctTolerance), box.family, result.stalledCurrentA);
+        const OperatingPoint at
+            = operatingPoint(result.stalledRtOhm, box.ctFarad * (1.0 - box.ctTolerance),
+                chipModel(box.family, result.stalledCurrentA, result.stalledSwingV));
         TAMBERLO_FUZZ_CHECK(std::isnan(at.frequencyHz), "the corner said to stall stalls",
             what + ": said to stall at " + parts(result.stalledRtOhm, 0.0) + ", k "
                 + exact(result.stalledCurrentA) + ", which gives " + exact(at.frequencyHz) + " Hz");
@@ -305,8 +310,8 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
         "the worst case of parts that oscillate is a finite range", range);
 
     // The nominal parts, and a grid over the box, corners included, lie within the range.
-    const auto within = [&](double rt, double ct, double k) {
-        const OperatingPoint op = operatingPoint(rt, ct, box.family, k);
+    const auto within = [&](double rt, double ct, double k, double swing) {
+        const OperatingPoint op = operatingPoint(rt, ct, chipModel(box.family, k, swing));
         if (!std::isfinite(op.frequencyHz))
             return; // k·RT rounds onto 3.8 V at the very edge of the stall
         const double slack = 1e-12;
@@ -315,17 +320,20 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
                 && op.dutyPercent >= result.dutyPercentMin * (1.0 - slack)
                 && op.dutyPercent <= result.dutyPercentMax * (1.0 + slack),
             "the worst case brackets every point of the box",
-            range + "; " + parts(rt, ct) + ", k " + exact(k) + " gives " + exact(op.frequencyHz)
-                + " Hz, " + exact(op.dutyPercent) + " %");
+            range + "; " + parts(rt, ct) + ", k " + exact(k) + ", swing " + exact(swing)
+                + " V gives " + exact(op.frequencyHz) + " Hz, " + exact(op.dutyPercent) + " %");
     };
-    within(box.rtOhm, box.ctFarad, nominalCurrentA);
+    if (box.swingMinV <= kChipSwingV && kChipSwingV <= box.swingMaxV)
+        within(box.rtOhm, box.ctFarad, nominalCurrentA, kChipSwingV);
     constexpr int kSteps = 4;
     for (int r = 0; r <= kSteps; ++r) {
         const double rt = box.rtOhm * (1.0 + box.rtTolerance * (2.0 * r / kSteps - 1.0));
         for (int c = 0; c <= kSteps; c += kSteps / 2) {
             const double ct = box.ctFarad * (1.0 + box.ctTolerance * (2.0 * c / kSteps - 1.0));
             for (int k = 0; k <= 1; ++k)
-                within(rt, ct, k == 0 ? box.dischargeCurrentMinA : box.dischargeCurrentMaxA);
+                for (const double swing : { box.swingMinV, box.swingMaxV })
+                    within(rt, ct, k == 0 ? box.dischargeCurrentMinA : box.dischargeCurrentMaxA,
+                        swing);
         }
     }
 }
@@ -372,13 +380,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (rtOhm && ctFarad) {
         const double lowest = fields.number(10).value_or(currentA);
         const double highest = fields.number(11).value_or(currentA);
-        worst({ *family, *rtOhm, *ctFarad, fields.number(8).value_or(0.0),
-                  fields.number(9).value_or(0.0), lowest, highest },
+        worst(
+            { *family, *rtOhm, *ctFarad, fields.number(8).value_or(0.0),
+                fields.number(9).value_or(0.0), lowest, highest,
+                fields.number(14).value_or(kChipSwingV), fields.number(15).value_or(kChipSwingV) },
             currentA);
         // And always a box of 5 % parts on chips whose current spreads as the datasheets'
         // 7.8 to 8.8 mA about 8.3 mA: about 6 % either way.
+        // And the same with the datasheets' swing of the thresholds, 1.5 to 1.81 V.
         worst(
             { *family, *rtOhm, *ctFarad, 0.05, 0.05, currentA * 0.94, currentA * 1.06 }, currentA);
+        worst({ *family, *rtOhm, *ctFarad, 0.05, 0.05, currentA * 0.94, currentA * 1.06,
+                  kChipSwingMinV, kChipSwingMaxV },
+            currentA);
     }
     return 0;
 }

@@ -115,7 +115,12 @@ void tst_DesignSheet::ownControls_data()
         QStringLiteral("from 7.800 mA to 8.800 mA"));
     rowOf("RT tolerance 5 %", "RT tolerance", "5", "worst",
         QStringLiteral("Worst case of pair 1: RT 698.0 \u03A9 \u00B15 %, CT 12.00 nF \u00B15 %, "
-                       "8.3 mA"));
+                       "7.8 mA to 8.8 mA, swing 1.5 V to 1.81 V, 25 \u00B0C"));
+    // What the worst case covers, as tamberlo-calc --threshold-swing and --temperature name it.
+    rowOf("a narrower swing", "Threshold swing", "1.55:1.81", "covers",
+        QStringLiteral("7.8 mA to 8.8 mA, swing 1.55 V to 1.81 V, 25 \u00B0C"));
+    rowOf("up to 70 degrees", "Temperature", "25:70", "covers",
+        QStringLiteral("7.8 mA to 8.8 mA, swing 1.5 V to 1.81 V, 25 \u00B0C to 70 \u00B0C"));
     rowOf("check parts", "Check parts", "4k7 2n2", "RT", QStringLiteral("4.700 k\u03A9"));
 }
 
@@ -140,7 +145,8 @@ void tst_DesignSheet::ownControls()
         QTest::keyClicks(s.control<QLineEdit>(QStringLiteral("RT to check")), parts[0]);
         QTest::keyClicks(s.control<QLineEdit>(QStringLiteral("CT to check")), parts[1]);
     } else if (auto *edit = s.control<QLineEdit>(control)) {
-        s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(1);
+        if (control.startsWith(QLatin1String("Discharge current")))
+            s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(1);
         edit->selectAll();
         QTest::keyClicks(edit, input);
     } else {
@@ -154,6 +160,8 @@ void tst_DesignSheet::ownControls()
         QCOMPARE(pairsTable(s)->model()->rowCount(), expected.toInt());
     else if (figure == QLatin1String("worst"))
         QCOMPARE(model.worstCaseCaption(), expected);
+    else if (figure == QLatin1String("covers"))
+        QVERIFY2(model.worstCaseCaption().endsWith(expected), qPrintable(model.worstCaseCaption()));
     else
         QCOMPARE(s.figure(figure), expected);
 }
@@ -381,7 +389,7 @@ void tst_DesignSheet::captionsWrapToTheirText()
     wrapLikeFreshLabels();
     s.freq->setValue(450.0);
     wrapLikeFreshLabels();
-    current->setCurrentIndex(0); // the family's nominal again, one word
+    current->setCurrentIndex(0); // the datasheets' range again
     wrapLikeFreshLabels();
 }
 

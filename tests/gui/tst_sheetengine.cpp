@@ -79,9 +79,11 @@ void sameFigures(const SheetModel &model, const QJsonObject &json, bool checkPar
         model.worstCase()[0].value, range("frequency_hz_min", "frequency_hz_max", Unit::Hertz));
     QCOMPARE(
         model.worstCase()[1].value, range("duty_percent_min", "duty_percent_max", Unit::Percent));
-    // As many warnings, each about the same figure.
+    // As many warnings, each about the same figure, and the sheet's word on the window's own
+    // parts where it has one.
     const QJsonArray warnings = json[QStringLiteral("warnings")].toArray();
-    QCOMPARE(int(model.messages().size()), int(warnings.size()));
+    QCOMPARE(int(model.messages().size()),
+        int(warnings.size()) + (model.windowNote().isEmpty() ? 0 : 1));
 }
 
 } // namespace
@@ -111,12 +113,15 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc_data()
     QTest::addColumn<int>("current"); // CurrentChoice
     QTest::addColumn<QString>("rt"); // Check parts where given
     QTest::addColumn<QString>("ct");
+    QTest::addColumn<QString>("swing"); // MIN:MAX, the sheet's and the command line's default
+    QTest::addColumn<QString>("temperature"); // where empty
 
-    const auto design
-        = [](const char *name, int chip, const char *f, const char *d, int series, int current) {
-              QTest::newRow(name) << chip << QString::fromLatin1(f) << QString::fromLatin1(d)
-                                  << series << current << QString() << QString();
-          };
+    const auto design = [](const char *name, int chip, const char *f, const char *d, int series,
+                            int current, const char *swing = "", const char *temperature = "") {
+        QTest::newRow(name) << chip << QString::fromLatin1(f) << QString::fromLatin1(d) << series
+                            << current << QString() << QString() << QString::fromLatin1(swing)
+                            << QString::fromLatin1(temperature);
+    };
     design("3842 100k 50% E96", 0, "100", "50", 4, 0);
     design("3842 100k 50% E12, datasheets' range", 0, "100", "50", 1, 2);
     design("3842 500k 45% E192, worst case above 500 kHz", 0, "500", "45", 5, 0);
@@ -125,11 +130,23 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc_data()
     design("3844 100k 45% E96", 1, "100", "45", 4, 0);
     design("3844 250k 40% E48, datasheets' range", 1, "250", "40", 3, 2);
     design("3844 50k 25% E192", 1, "50", "25", 5, 1);
+    design("3842 100k 50% E96, swing 1.55 to 1.9 V", 0, "100", "50", 4, 0, "1.55:1.9");
+    design("3842 100k 45% E24, swing 1.7 to 1.8 V, without 1.6 V", 0, "100", "45", 2, 0, "1.7:1.8");
+    design("3844 100k 45% E96, 0 to 70 degrees", 1, "100", "45", 4, 0, "", "0:70");
+    design(
+        "3842 100k 45% E96, one swing of 1.7 V at 60 degrees", 0, "100", "45", 4, 1, "1.7", "60");
+    design("3844 60k 40% E48, a range, swing and temperatures", 1, "60", "40", 3, 2, "1.45:1.85",
+        "10:50");
     QTest::newRow("check 3845 4k7 2n2") << 1 << QString() << QString() << 4 << 0 << "4k7"
-                                        << "2n2";
+                                        << "2n2" << QString() << QString();
     QTest::newRow("check 3842 600 100p above 500 kHz")
         << 0 << QString() << QString() << 4 << 2 << "600"
-        << "100p";
+        << "100p" << QString() << QString();
+    QTest::newRow("check 3842 10k 3n3, swing 1.6 to 1.7 V, 0 to 70 degrees")
+        << 0 << QString() << QString() << 4 << 0 << "10k"
+        << "3n3"
+        << "1.6:1.7"
+        << "0:70";
 }
 
 // One engine: the sheet shows, digit for digit, what tamberlo-calc prints in JSON for the
@@ -143,6 +160,8 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc()
     QFETCH(int, current);
     QFETCH(QString, rt);
     QFETCH(QString, ct);
+    QFETCH(QString, swing);
+    QFETCH(QString, temperature);
 
     SheetSettings settings = rowSettings(series, current);
     QStringList arguments = { QStringLiteral("--chip"),
@@ -152,6 +171,14 @@ void tst_SheetEngine::sameFiguresAsTamberloCalc()
         arguments << QStringLiteral("--discharge-current") << QStringLiteral("9m");
     if (current == 2)
         arguments << QStringLiteral("--discharge-current") << QStringLiteral("7.8m:8.8m");
+    if (!swing.isEmpty()) {
+        settings.swingText = swing;
+        arguments << QStringLiteral("--threshold-swing") << swing;
+    }
+    if (!temperature.isEmpty()) {
+        settings.temperatureText = temperature;
+        arguments << QStringLiteral("--temperature") << temperature;
+    }
     if (rt.isEmpty()) {
         arguments << QStringLiteral("--freq") << freq + QLatin1Char('k') << QStringLiteral("--duty")
                   << duty << QStringLiteral("--series")
@@ -188,8 +215,14 @@ void tst_SheetEngine::copiedCommandGivesTheSheetsFigures()
     QFETCH(int, current);
     QFETCH(QString, rt);
     QFETCH(QString, ct);
+    QFETCH(QString, swing);
+    QFETCH(QString, temperature);
 
     SheetSettings settings = rowSettings(series, current);
+    if (!swing.isEmpty())
+        settings.swingText = swing;
+    if (!temperature.isEmpty())
+        settings.temperatureText = temperature;
     settings.rtTolerancePercent = 0.5;
     settings.ctTolerancePercent = 10.0;
     settings.checkParts = !rt.isEmpty();

@@ -33,8 +33,12 @@ private slots:
     void checkPartsAgainstTheCircuit();
     void settingsRefusedInWords_data();
     void settingsRefusedInWords();
+    void chipSpreadRefusedInWords_data();
+    void chipSpreadRefusedInWords();
     void warningsInWords_data();
     void warningsInWords();
+    void windowsOwnPartsNamed_data();
+    void windowsOwnPartsNamed();
     void selectionStaysWhileThePairsDo();
     void copiedTexts();
     void chartOfTheSheet();
@@ -373,6 +377,130 @@ void tst_SheetModel::warningsInWords()
     for (const Message &m : model.messages())
         texts << m.text;
     QVERIFY2(texts.contains(message), qPrintable(texts.join(QLatin1Char('\n'))));
+}
+
+void tst_SheetModel::chipSpreadRefusedInWords_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<QString>("swing");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("reason");
+
+    const QString swings = QStringLiteral("Threshold swing: write a swing in volts above 0.1 V and "
+                                          "below 4 V, or two as MIN:MAX, such as 1.5:1.81.");
+    QTest::newRow("swing highest first") << 0 << "1.81:1.5"
+                                         << "25"
+                                         << "Threshold swing: the lowest swing comes first.";
+    QTest::newRow("swing of 4 V") << 0 << "1.5:4"
+                                  << "25" << swings;
+    QTest::newRow("swing of 0.1 V") << 0 << "0.1"
+                                    << "25" << swings;
+    QTest::newRow("swing not a number") << 1 << "1,6"
+                                        << "25" << swings;
+    QTest::newRow("swing in percent") << 1 << "16%"
+                                      << "25" << swings;
+    QTest::newRow("temperatures highest first")
+        << 1 << "1.5:1.81"
+        << "70:0"
+        << "Temperature: the lowest temperature comes first.";
+    QTest::newRow("temperature not a number")
+        << 1 << "1.5:1.81"
+        << "warm"
+        << "Temperature: write a temperature in \u00B0C, or two as MIN:MAX, such as 0:70.";
+    // As tamberlo-calc --chip 3842/43 reads the family: the commercial grade, 0 to 70 °C.
+    QTest::newRow("-40 degrees on the 3842/43")
+        << 0 << "1.5:1.81"
+        << "-40:25"
+        << "Temperature: the 3842/43 runs from 0 \u00B0C to 70 \u00B0C.";
+}
+
+// The swing and the temperatures refused as tamberlo-calc refuses them, and no figure shown.
+void tst_SheetModel::chipSpreadRefusedInWords()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, swing);
+    QFETCH(QString, temperature);
+    QFETCH(QString, reason);
+
+    SheetSettings settings;
+    settings.swingText = swing;
+    settings.temperatureText = temperature;
+    const SheetModel model = evaluated(chip, 100, 45, settings);
+    QVERIFY(!model.hasFigures());
+    QCOMPARE(model.reason(), reason);
+    QVERIFY(model.figures().empty());
+}
+
+void tst_SheetModel::windowsOwnPartsNamed_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<double>("freq");
+    QTest::addColumn<double>("duty");
+    QTest::addColumn<QString>("kind"); // "runs", "stalls" or "none"
+
+    QTest::newRow("3844 100 kHz 45 %: the window's 10 mA parts run slower")
+        << 1 << 100.0 << 45.0 << "runs";
+    QTest::newRow("3845 40 kHz 30 %: the window's 10 mA parts run slower")
+        << 1 << 40.0 << 30.0 << "runs";
+    QTest::newRow("3844 100 kHz 15 %: the window's 10 mA parts stall on a typical chip")
+        << 1 << 100.0 << 15.0 << "stalls";
+    QTest::newRow("3842 100 kHz 45 %: the window's parts are the sheet's")
+        << 0 << 100.0 << 45.0 << "none";
+}
+
+// The sheet computes with the typical 8.3 mA chip; where the window's own parts (its 10 mA
+// for 3844/45) run otherwise on it, or stall, the sheet says so and names the 10 mA.
+void tst_SheetModel::windowsOwnPartsNamed()
+{
+    QFETCH(int, chip);
+    QFETCH(double, freq);
+    QFETCH(double, duty);
+    QFETCH(QString, kind);
+
+    const bool halved = chip == 1;
+    const SheetModel model = evaluated(chip, freq, duty);
+    const oracle::Parts typical = oracle::design(1e3 * freq, duty, halved, oracle::kChipCurrent);
+    const double windowCurrent = halved ? oracle::kNominalCurrent3844 : oracle::kNominalCurrent3842;
+    const oracle::Parts window = oracle::design(1e3 * freq, duty, halved, windowCurrent);
+    const QString note = model.windowNote();
+    if (kind == QLatin1String("none")) {
+        QVERIFY2(note.isEmpty(), qPrintable(note));
+        return;
+    }
+    QVERIFY2(
+        note.startsWith(QStringLiteral("The window's RT %1 and CT %2, from its 10 mA model "
+                                       "of the 3844/45, ")
+                            .arg(text(window.rtOhm, Unit::Ohm), text(window.ctFarad, Unit::Farad))),
+        qPrintable(note));
+    if (kind == QLatin1String("stalls")) {
+        // RT at or below 3.8 V over 8.3 mA: no oscillation on a typical chip.
+        QVERIFY(window.rtOhm <= oracle::stallResistanceOhm(oracle::kChipCurrent));
+        QVERIFY2(note.contains(QStringLiteral("stall on an in-spec chip")), qPrintable(note));
+        // On the typical chip itself: its 1.6 V swing as written, and 3.8 V over 8.3 mA.
+        QVERIFY2(note.endsWith(
+                     QStringLiteral("RT %1 with 8.3 mA discharge current and a threshold "
+                                    "swing of 1.6 V is at or below that chip's stall "
+                                    "resistance %2.")
+                         .arg(text(window.rtOhm, Unit::Ohm),
+                             text(oracle::stallResistanceOhm(oracle::kChipCurrent), Unit::Ohm))),
+            qPrintable(note));
+        QVERIFY2(model.hasFigures() ? model.messages().back().text == note
+                                    : model.reason().endsWith(note),
+            qPrintable(model.reason()));
+        return;
+    }
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    // The sheet's exact parts are the 8.3 mA chip's.
+    QVERIFY(fourDigits(read(figure(model, QStringLiteral("Exact RT")), Unit::Ohm), typical.rtOhm));
+    QVERIFY(
+        fourDigits(read(figure(model, QStringLiteral("Exact CT")), Unit::Farad), typical.ctFarad));
+    const oracle::Point p
+        = oracle::operatingPoint(window.rtOhm, window.ctFarad, halved, oracle::kChipCurrent);
+    QVERIFY2(note.endsWith(
+                 QStringLiteral("give %1 at %2 on a typical chip (8.3 mA).")
+                     .arg(text(p.frequencyHz, Unit::Hertz), text(p.dutyPercent, Unit::Percent))),
+        qPrintable(note));
+    QCOMPARE(model.messages().back().text, note);
 }
 
 void tst_SheetModel::selectionStaysWhileThePairsDo()

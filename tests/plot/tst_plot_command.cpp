@@ -104,6 +104,20 @@ ChartData chartOfJson(const QJsonObject &json, bool fromParts, double rtToleranc
             worst.value(QStringLiteral("frequency_hz_max")).toDouble(),
             worst.value(QStringLiteral("duty_percent_min")).toDouble(),
             worst.value(QStringLiteral("duty_percent_max")).toDouble() };
+        // What it covers, as the JSON names it.
+        const QJsonObject covers = worst.value(QStringLiteral("covers")).toObject();
+        const auto number = [&covers](const char *key) {
+            return covers.value(QLatin1String(key)).toDouble();
+        };
+        WorstCaseBox &box = *data.worstCase;
+        box.rtTolerancePercent = number("rt_tolerance_percent");
+        box.ctTolerancePercent = number("ct_tolerance_percent");
+        box.currentMinA = number("discharge_current_a_min");
+        box.currentMaxA = number("discharge_current_a_max");
+        box.swingMinV = number("threshold_swing_v_min");
+        box.swingMaxV = number("threshold_swing_v_max");
+        box.temperatureMinC = number("temperature_c_min");
+        box.temperatureMaxC = number("temperature_c_max");
     }
     // The recommended RTs are shaded, and the warnings stand below the panels as notes.
     data.recommendedRt = ChartData::OhmRange { 5e3, 100e3 };

@@ -46,6 +46,31 @@ Verdict verdictOf(Finding finding, Subject subject, const std::function<void(Ver
     return v;
 }
 
+// The window's 10 mA parts of a 3844/45 design on a typical 8.3 mA chip.
+void windowPartsOnTypicalChip(Verdict &v)
+{
+    v.family = Family::UC3844;
+    v.rtOhm = 2741.2;
+    v.ctFarad = 2.9783e-9;
+    v.familyCurrentA = 10e-3;
+    v.currentA = 8.3e-3;
+    v.frequencyHz = 97.70e3;
+    v.dutyPercent = 45.58;
+}
+
+// The window's 10 mA parts of a 3844/45 design at the corner that stalls first: RT 1 % low,
+// 7.8 mA and a swing of 1.81 V; RT itself set by the row.
+void windowPartsAtCorner(Verdict &v)
+{
+    v.family = Family::UC3844;
+    v.ctFarad = 1.5e-9;
+    v.familyCurrentA = 10e-3;
+    v.tolerancePercent = 1.0;
+    v.currentA = 7.8e-3;
+    v.swingV = 1.81;
+    v.stallOhm = (5.0 - (2.0 - 0.5 * 1.81)) / 7.8e-3;
+}
+
 // The samples of one finding, with the numbers it carries; none for a value that names no
 // finding. The switch has no default: a new finding does not compile here until it has its
 // rows.
@@ -182,6 +207,21 @@ std::vector<Sample> samplesOf(Finding finding)
     case Finding::SpreadAt25CelsiusOnly:
         return { { "the spread at 25 °C only", "spread-at-25c-only",
             verdictOf(finding, Subject::Design, [](Verdict &v) { v.limit = 25.0; }) } };
+    case Finding::WindowPartsRunDifferently:
+        return { { "the window's parts on a typical chip", "window-parts-run-differently",
+            verdictOf(finding, Subject::Design, windowPartsOnTypicalChip) } };
+    case Finding::WindowPartsStall:
+        return { { "the window's parts stall on the nominal chip", "window-parts-stall",
+            verdictOf(finding, Subject::Design, [](Verdict &v) {
+                v.family = Family::UC3844;
+                v.rtOhm = 400.3;
+                v.ctFarad = 1.5e-9;
+                v.familyCurrentA = 10e-3;
+                v.stalledRtOhm = 400.3;
+                v.currentA = 8.3e-3;
+                v.swingV = 1.6;
+                v.stallOhm = 3.8 / 8.3e-3;
+            }) } };
     }
     return {};
 }
@@ -336,6 +376,28 @@ const std::vector<Voiced> &voiced()
                 }),
             "at worst the duty cycle reaches 80.96 %, above the 80 % asked for",
             "At worst the duty cycle reaches 80.96 %, above the Dmax of 80 % asked for." },
+        { "the window's 10 mA parts on a typical chip",
+            verdictOf(
+                Finding::WindowPartsRunDifferently, Subject::Design, windowPartsOnTypicalChip),
+            "the window's RT 2.741 k\u03A9 and CT 2.978 nF, from its 10 mA model of the 3844/45, "
+            "give 97.70 kHz at 45.58 % on a typical chip (8.3 mA)",
+            "The window's RT 2.741 k\u03A9 and CT 2.978 nF, from its 10 mA model of the 3844/45, "
+            "give 97.70 kHz at 45.58 % on a typical chip (8.3 mA)." },
+        { "the window's 10 mA parts stall at a corner",
+            verdictOf(Finding::WindowPartsStall, Subject::Design,
+                [](Verdict &v) {
+                    windowPartsAtCorner(v);
+                    v.rtOhm = 440.0;
+                    v.stalledRtOhm = 435.6;
+                }),
+            "the window's RT 440.0 \u03A9 and CT 1.500 nF, from its 10 mA model of the 3844/45, "
+            "stall on an in-spec chip: RT 440.0 \u03A9 less 1 %, 435.6 \u03A9, with 7.8 mA "
+            "discharge current and a threshold swing of 1.81 V is at or below that chip's stall "
+            "resistance 500.6 \u03A9",
+            "The window's RT 440.0 \u03A9 and CT 1.500 nF, from its 10 mA model of the 3844/45, "
+            "stall on an in-spec chip: RT 440.0 \u03A9 less 1 %, 435.6 \u03A9, with 7.8 mA "
+            "discharge current and a threshold swing of 1.81 V is at or below that chip's stall "
+            "resistance 500.6 \u03A9." },
     };
     return table;
 }

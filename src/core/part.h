@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The parts that go where a UC3842 to UC3845 goes, and what each one's datasheet gives of its
+// oscillator: the lines of parts (the bipolar UC384x, UC384xA and UC384xB, the CS384xB, the
+// BiCMOS UCC28C4x and UCC38C4x), and the part numbers that name one part of a line.
+// docs/model.md names the datasheet and the row of every figure; where a datasheet gives no
+// figure the line takes the UC384x's, and says so (Source::Uc384x).
+#pragma once
+
+#include "core/chip.h"
+#include "core/family.h"
+
+#include <optional>
+#include <string_view>
+
+namespace tamberlo {
+
+enum class PartLine { UC384x, UC384xA, UC384xB, CS384xB, UCC28C4x, UCC38C4x };
+
+// Where a figure of a line comes from.
+enum class Source {
+    Datasheet, // the line's own datasheet
+    Uc384x, // not found in the line's datasheet: the UC384x's figure
+};
+
+struct PartLineTraits {
+    const char *name; // "UC384x", "UCC28C4x"
+    // The oscillator's typical thresholds and reference.
+    double referenceV;
+    double lowerThresholdV;
+    double upperThresholdV;
+    Source thresholds;
+    // The discharge current, typical and its spread at 25 °C.
+    double dischargeCurrentA;
+    double dischargeCurrentMinA;
+    double dischargeCurrentMaxA;
+    Source dischargeCurrent;
+    // The highest oscillator frequency the datasheet names.
+    double maxOscillatorHz;
+    Source maxOscillator;
+    // The line's temperature range where one range holds for the whole line (the UCC lines);
+    // for the UC lines the grade's (gradeRange()).
+    std::optional<TemperatureRange> temperature;
+};
+
+const PartLineTraits &partLineTraits(PartLine line) noexcept;
+
+// One part: its line, its family (xx42/43 or xx44/45) and, for the UC and CS lines, its grade.
+struct Part {
+    PartLine line;
+    Family family;
+    std::optional<Grade> grade;
+};
+
+// A part number as the datasheets write it, in any case, surrounding space trimmed, with or
+// without the vendor's prefix letters: "UC3843", "uc2845a", "3842B", "CS3843B", "UCC28C43",
+// "38C45". Nothing for anything else, and nothing for a family name ("3842/43").
+std::optional<Part> parsePart(std::string_view text) noexcept;
+
+// The temperatures the part may be asked for: the line's range, else its grade's.
+TemperatureRange partTemperatureRange(const Part &part) noexcept;
+
+// The part's typical chip: its thresholds, reference and current, its output halved for the
+// xx44/45 parts.
+ChipModel typicalChip(const Part &part) noexcept;
+
+// The voltage across RT at the lower threshold, VREF − VL, over which the discharge current
+// gives the stall resistance: 3.8 V for the UC384x.
+double stallVoltageV(PartLine line) noexcept;
+
+} // namespace tamberlo

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The parts that go where a UC3842 goes: the part numbers each line's datasheets write, what
+// they name, and each line's typical oscillator against the figures its datasheet prints.
+#include "core/part.h"
+
+#include "oracle/oscillator.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using namespace tamberlo;
+
+Q_DECLARE_METATYPE(tamberlo::PartLine)
+Q_DECLARE_METATYPE(tamberlo::Family)
+
+class tst_Part : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void partNumbers_data();
+    void partNumbers();
+    void notPartNumbers_data();
+    void notPartNumbers();
+    void typicalChipAgainstItsDatasheet_data();
+    void typicalChipAgainstItsDatasheet();
+};
+
+void tst_Part::init()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_Part::partNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<PartLine>("line");
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("lowC"); // the temperatures the part may be asked for
+    QTest::addColumn<double>("highC");
+
+    const auto row = [](const char *text, PartLine line, Family family, double low, double high) {
+        QTest::newRow(text) << QString::fromLatin1(text) << line << family << low << high;
+    };
+    // The grades' ranges: 0 to 70 °C (3), -40 to 85 °C (2), -55 to 125 °C (1); the UCC lines'
+    // own: -40 to 105 °C (28C), 0 to 70 °C (38C).
+    row("UC3842", PartLine::UC384x, Family::UC3842, 0, 70);
+    row("uc2843", PartLine::UC384x, Family::UC3842, -40, 85);
+    row("UC1844", PartLine::UC384x, Family::UC3844, -55, 125);
+    row("3845", PartLine::UC384x, Family::UC3844, 0, 70);
+    row(" UC3843A ", PartLine::UC384xA, Family::UC3842, 0, 70);
+    row("2845a", PartLine::UC384xA, Family::UC3844, -40, 85);
+    row("UC3842B", PartLine::UC384xB, Family::UC3842, 0, 70);
+    row("uc2844b", PartLine::UC384xB, Family::UC3844, -40, 85);
+    row("CS3842B", PartLine::CS384xB, Family::UC3842, 0, 70);
+    row("cs3845b", PartLine::CS384xB, Family::UC3844, 0, 70);
+    row("UCC28C43", PartLine::UCC28C4x, Family::UC3842, -40, 105);
+    row("ucc28c44", PartLine::UCC28C4x, Family::UC3844, -40, 105);
+    row("28C42", PartLine::UCC28C4x, Family::UC3842, -40, 105);
+    row("UCC38C45", PartLine::UCC38C4x, Family::UC3844, 0, 70);
+    row("38c43", PartLine::UCC38C4x, Family::UC3842, 0, 70);
+}
+
+void tst_Part::partNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(PartLine, line);
+    QFETCH(Family, family);
+    QFETCH(double, lowC);
+    QFETCH(double, highC);
+
+    const std::optional<Part> part = parsePart(text.toStdString());
+    QVERIFY(part);
+    QCOMPARE(part->line, line);
+    QCOMPARE(part->family, family);
+    const TemperatureRange range = partTemperatureRange(*part);
+    QCOMPARE(range.lowC, lowC);
+    QCOMPARE(range.highC, highC);
+}
+
+void tst_Part::notPartNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : { "", "3842/43", "3844/45", "UC3846", "UC3841", "UC4842", "UC3842C",
+             "UC3842AB", "CS3842", "CS3842A", "CS2842B", "UCC28C46", "UCC48C43", "UCC28D43",
+             "UCC3842", "UC28C43", "UCC28C4", "UCC28C433", "UC38421" })
+        QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text);
+}
+
+void tst_Part::notPartNumbers()
+{
+    QFETCH(QString, text);
+    QVERIFY(!parsePart(text.toStdString()));
+}
+
+void tst_Part::typicalChipAgainstItsDatasheet_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<double>("stallVolts"); // VREF - VL
+    QTest::addColumn<double>("chargeConstants"); // ln((VREF - VL) / (VREF - VH)), where printed
+    QTest::addColumn<double>("lowHz"); // the test point's window, where read
+    QTest::addColumn<double>("highHz");
+    QTest::addColumn<double>("maxOscillatorHz");
+
+    const double nan = std::nan("");
+    // UC384x: 3.8 V; 47 to 57 kHz at RT 10 kΩ, CT 3.3 nF, 25 °C; 500 kHz.
+    QTest::newRow("UC3842") << "UC3842" << 3.8 << nan << 47e3 << 57e3 << 500e3;
+    QTest::newRow("UC3845, the output halved")
+        << "UC3845" << 3.8 << nan << 23.5e3 << 28.5e3 << 500e3;
+    // CS3842B: "VREF = 5.0V, Vupper = 2.7V, Vlower = 1.0V, Id = 8.3mA, then tc ≈ 0.5534RTCT"
+    // and the discharge "4.0 – 0.0083 RT"; its window not found.
+    QTest::newRow("CS3843B") << "CS3843B" << 4.0 << 0.5534 << nan << nan << 500e3;
+    // UCCx8C4x: thresholds 0.7 V and 2.5 V, 1 MHz operation.
+    QTest::newRow("UCC28C43") << "UCC28C43" << 4.3 << nan << nan << nan << 1e6;
+}
+
+void tst_Part::typicalChipAgainstItsDatasheet()
+{
+    QFETCH(QString, part);
+    QFETCH(double, stallVolts);
+    QFETCH(double, chargeConstants);
+    QFETCH(double, lowHz);
+    QFETCH(double, highHz);
+    QFETCH(double, maxOscillatorHz);
+
+    const std::optional<Part> p = parsePart(part.toStdString());
+    QVERIFY(p);
+    QCOMPARE(stallVoltageV(p->line), stallVolts);
+    QCOMPARE(partLineTraits(p->line).maxOscillatorHz, maxOscillatorHz);
+    const ChipModel chip = typicalChip(*p);
+    oracle::Chip circuit;
+    circuit.referenceVolts = chip.referenceV;
+    circuit.lowerVolts = chip.lowerThresholdV;
+    circuit.upperVolts = chip.upperThresholdV;
+    circuit.currentA = chip.dischargeCurrentA;
+    const double rt = 10e3;
+    const double ct = 3.3e-9;
+    const oracle::Point at = oracle::operatingPointOn(rt, ct, chip.halvesOutput, circuit);
+    if (!std::isnan(chargeConstants))
+        QVERIFY2(std::abs(at.chargeSeconds / (rt * ct) - chargeConstants) < 0.5e-4,
+            qPrintable(QString::number(at.chargeSeconds / (rt * ct), 'g', 8)));
+    if (!std::isnan(lowHz))
+        QVERIFY2(at.frequencyHz >= lowHz && at.frequencyHz <= highHz,
+            qPrintable(QString::number(at.frequencyHz)));
+}
+
+QTEST_GUILESS_MAIN(tst_Part)
+#include "tst_part.moc"
