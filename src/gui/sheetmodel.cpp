@@ -3,6 +3,7 @@
 
 #include "core/family.h"
 #include "core/quantity.h"
+#include "gui/sheetinput.h"
 #include "gui/sheetwords.h"
 
 #include <QCoreApplication>
@@ -23,13 +24,12 @@ QString series(ESeries s)
     return QString::fromUtf8(seriesName(s));
 }
 
-// A value written as the command line takes it, inside [low, high].
-std::optional<double> readQuantity(const QString &text, Unit unit, double low, double high)
+// What a field's refusal adds to the sheet's reason: why its text does not read, where
+// something is written.
+QString problemOf(const QString &text, const FieldReading &reading)
 {
-    const std::optional<double> value = parseQuantity(text.toStdString(), unit);
-    if (!value || !(*value >= low && *value <= high))
-        return std::nullopt;
-    return value;
+    return text.trimmed().isEmpty() || reading.value ? QString()
+                                                     : QLatin1Char(' ') + reading.problem;
 }
 
 QString rangeWords(double low, double high, Unit unit)
@@ -85,10 +85,11 @@ void SheetModel::update(const WindowDesign &design, const SheetSettings &setting
     m_request.family = familyFromIndex(design.chipIndex);
     m_request.mode = settings.checkParts ? DesignMode::Parts : DesignMode::Forward;
     const QString family = QString::fromUtf8(familyName(m_request.family));
-    m_subject = settings.checkParts ? tr("Check parts on the %1").arg(family)
-                                    : tr("%1, %2 kHz, Dmax %3 %")
-                                          .arg(family, QString::number(design.frequencyKHz),
-                                              QString::number(design.dutyPercent));
+    m_subject = settings.checkParts
+        ? tr("Check parts on the %1").arg(family)
+        : tr("%1, %2 kHz, Dmax %3 %")
+              .arg(family, localeFigures(QString::number(design.frequencyKHz)),
+                  localeFigures(QString::number(design.dutyPercent)));
 
     if (!readSettings(settings))
         return;
@@ -118,10 +119,14 @@ void SheetModel::selectPair(int row)
 
 bool SheetModel::readSettings(const SheetSettings &settings)
 {
-    for (double percent : { settings.rtTolerancePercent, settings.ctTolerancePercent }) {
+    const std::pair<double, QString> tolerances[]
+        = { { settings.rtTolerancePercent, tr("RT tolerance") },
+              { settings.ctTolerancePercent, tr("CT tolerance") } };
+    for (const auto &[percent, name] : tolerances) {
         if (!(percent >= 0.0 && percent <= kMaxTolerancePercent)) {
-            m_reason = tr("A tolerance lies from 0 to %1.")
-                           .arg(conciseText(kMaxTolerancePercent, Unit::Percent));
+            m_reason
+                = localeFigures(tr("%1: write a percentage from 0 to %2, such as 0.5.")
+                                    .arg(name, conciseText(kMaxTolerancePercent, Unit::Percent)));
             return false;
         }
     }
@@ -132,50 +137,59 @@ bool SheetModel::readSettings(const SheetSettings &settings)
     case CurrentChoice::Nominal:
         break;
     case CurrentChoice::Value: {
-        const auto value = readQuantity(
+        const FieldReading value = readField(
             settings.currentText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
-        if (!value) {
-            m_reason = tr("Discharge current: write a current %1, such as 8.3m.").arg(currents);
+        if (!value.value) {
+            m_reason = localeFigures(
+                           tr("Discharge current: write a current %1, such as 8.3m.").arg(currents))
+                + problemOf(settings.currentText, value);
             return false;
         }
-        m_request.dischargeCurrentA = value;
+        m_request.dischargeCurrentA = value.value;
         break;
     }
     case CurrentChoice::Range: {
-        const auto low = readQuantity(
+        const FieldReading lowest = readField(
             settings.currentLowText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
-        const auto high = readQuantity(
+        const FieldReading highest = readField(
             settings.currentHighText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
-        if (!low || !high) {
-            m_reason = tr("Discharge current range: write two currents %1, such as 7.8m and 8.8m.")
-                           .arg(currents);
+        if (!lowest.value || !highest.value) {
+            m_reason = localeFigures(tr(
+                           "Discharge current range: write two currents %1, such as 7.8m and 8.8m.")
+                                         .arg(currents))
+                + problemOf(settings.currentLowText, lowest)
+                + problemOf(settings.currentHighText, highest);
             return false;
         }
-        if (*low > *high) {
+        const double low = *lowest.value;
+        const double high = *highest.value;
+        if (low > high) {
             m_reason = tr("Discharge current range: the lowest current comes first.");
             return false;
         }
-        m_request.dischargeCurrentRange = CurrentRange { *low, *high };
+        m_request.dischargeCurrentRange = CurrentRange { low, high };
         break;
     }
     }
     if (!settings.checkParts)
         return true;
 
-    const auto rt = readQuantity(settings.rtText, Unit::Ohm, kMinRtOhm, kMaxRtOhm);
-    const auto ct = readQuantity(settings.ctText, Unit::Farad, kMinCtFarad, kMaxCtFarad);
-    if (!rt) {
+    const FieldReading rt = readField(settings.rtText, Unit::Ohm, kMinRtOhm, kMaxRtOhm);
+    const FieldReading ct = readField(settings.ctText, Unit::Farad, kMinCtFarad, kMaxCtFarad);
+    if (!rt.value) {
         m_reason = tr("RT: write a resistance %1, such as 4k7.")
-                       .arg(rangeWords(kMinRtOhm, kMaxRtOhm, Unit::Ohm));
+                       .arg(rangeWords(kMinRtOhm, kMaxRtOhm, Unit::Ohm))
+            + problemOf(settings.rtText, rt);
         return false;
     }
-    if (!ct) {
+    if (!ct.value) {
         m_reason = tr("CT: write a capacitance %1, such as 2n2.")
-                       .arg(rangeWords(kMinCtFarad, kMaxCtFarad, Unit::Farad));
+                       .arg(rangeWords(kMinCtFarad, kMaxCtFarad, Unit::Farad))
+            + problemOf(settings.ctText, ct);
         return false;
     }
-    m_request.rtOhm = *rt;
-    m_request.ctFarad = *ct;
+    m_request.rtOhm = *rt.value;
+    m_request.ctFarad = *ct.value;
     return true;
 }
 
@@ -196,7 +210,7 @@ bool SheetModel::readWindowDesign(const WindowDesign &design, const SheetSetting
     if (!(design.dutyPercent < traits.maxDutyPercent)) {
         m_reason = tr("At %1 %, the %2's maximum duty cycle, no time is left to discharge CT, "
                       "so there is no RT or CT.")
-                       .arg(QString::number(traits.maxDutyPercent), family);
+                       .arg(localeFigures(QString::number(traits.maxDutyPercent)), family);
         return false;
     }
     m_request.frequencyHz = design.frequencyKHz * 1000.0;
