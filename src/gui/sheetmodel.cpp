@@ -7,6 +7,7 @@
 #include "gui/sheetwords.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -342,13 +343,32 @@ QString SheetModel::selectionText() const
     return text;
 }
 
+QStringList SheetModel::tableColumns()
+{
+    return { tr("RT (\u03A9)"), tr("CT (nF)"), tr("Frequency (kHz)"), tr("Frequency error (%)"),
+        tr("Duty cycle (%)"), tr("Duty error (%)"), tr("Stall margin (%)") };
+}
+
 QString SheetModel::tableText() const
 {
-    if (m_rows.empty())
+    if (!m_result || m_result->standard.empty())
         return QString();
-    QString text = pairColumns().join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const QStringList &row : m_rows)
-        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    // Plain numbers, each column in the unit its heading names, as a spreadsheet of the
+    // desktop's locale reads them: its decimal separator, no group separator, and digits
+    // enough for any figure of the table.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto number = [&locale](double value) {
+        return locale.toString(value, 'g', 10);
+    };
+    QString text = tableColumns().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const RankedPair &ranked : m_result->standard) {
+        const StandardPair &p = ranked.pair;
+        const QStringList cells { number(p.rtOhm), number(p.ctFarad * 1e9),
+            number(p.frequencyHz / 1e3), number(100.0 * p.frequencyError), number(p.dutyPercent),
+            number(100.0 * p.dutyError), number(ranked.stallMarginPercent) };
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
     return text;
 }
 

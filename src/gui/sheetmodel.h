@@ -83,8 +83,11 @@ public:
 
     // The selected pair (or the parts) with its figures, one line of text.
     QString selectionText() const;
-    // The pairs as tab-separated text with a header line, for a spreadsheet or a parts list.
+    // The pairs as tab-separated text, one pair a line, for a spreadsheet or a parts list:
+    // a header line of tableColumns(), then plain numbers in the locale's notation.
     QString tableText() const;
+    // Each column's name and unit: "RT (Ω)", "CT (nF)", "Frequency (kHz)", …
+    static QStringList tableColumns();
 
     // The engine's own request and answers, for the chart.
     const DesignRequest &request() const { return m_request; }

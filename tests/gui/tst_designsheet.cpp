@@ -2,6 +2,7 @@
 // The design sheet's window as a user works it: its own controls, the selected pair, its
 // copies, what a screen reader reads, and its chart. On Qt's offscreen platform.
 #include "reference_designs.h"
+#include "sheetfigures.h"
 #include "sheetsession.h"
 
 #include <QAccessible>
@@ -214,8 +215,10 @@ void tst_DesignSheet::copies()
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7); // header, five pairs, and the end of the last line
     QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), 7);
-    QCOMPARE(lines[1].split(QLatin1Char('\t')).first(),
-        pairsTable(s)->model()->index(0, 0).data().toString());
+    QCOMPARE(lines[0].split(QLatin1Char('\t')).first(), QStringLiteral("RT (\u03A9)"));
+    QCOMPARE(QLocale::c().toDouble(lines[1].split(QLatin1Char('\t')).first()),
+        sheettest::read(
+            pairsTable(s)->model()->index(0, 0).data().toString(), tamberlo::Unit::Ohm));
 
     // A figure, and the warnings (660.7 \u03A9 is below the recommended RT), each copied whole
     // from its own context menu.
