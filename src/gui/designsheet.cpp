@@ -6,6 +6,7 @@
 #include "gui/sheetcontrols.h"
 #include "gui/sheetlabel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -87,6 +88,19 @@ DesignSheet::DesignSheet(QWidget *parent)
     ui->saveChart = nullptr;
 #endif
     ui->chart = nullptr;
+    // Escape and Ctrl+W (and the desktop's own key to close a document) close the sheet,
+    // wherever the focus is in it; the window stays.
+    auto *close = new QAction(tr("Close"), this);
+    close->setObjectName(QStringLiteral("closeSheet"));
+    QList<QKeySequence> closeKeys { QKeySequence(Qt::Key_Escape),
+        QKeySequence(Qt::CTRL | Qt::Key_W) };
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!closeKeys.contains(keys))
+            closeKeys << keys;
+    close->setShortcuts(closeKeys);
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
     connect(ui->copy, &QPushButton::clicked, this, &DesignSheet::copySelection);
     connect(ui->copyTable, &QPushButton::clicked, this, &DesignSheet::copyTable);
 

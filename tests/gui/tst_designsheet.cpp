@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -43,6 +44,11 @@ private slots:
     void pairsTableFitsNewFigures_data();
     void pairsTableFitsNewFigures();
     void captionsWrapToTheirText();
+    void keysCloseTheSheet_data();
+    void keysCloseTheSheet();
+    void mnemonics_data();
+    void mnemonics();
+    void tabFollowsTheReadingOrder();
 #ifdef TAMBERLO_PLOT
     void chartFollowsTheDesign();
     void saveChart_data();
@@ -365,6 +371,143 @@ void tst_DesignSheet::captionsWrapToTheirText()
     wrapLikeFreshLabels();
     current->setCurrentIndex(0); // the family's nominal again, one word
     wrapLikeFreshLabels();
+}
+
+void tst_DesignSheet::keysCloseTheSheet_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("focus"); // the control that has the focus, by its name
+    QTest::newRow("Escape in the table")
+        << QKeySequence(Qt::Key_Escape) << QStringLiteral("Standard pairs");
+    QTest::newRow("Escape in a tolerance")
+        << QKeySequence(Qt::Key_Escape) << QStringLiteral("RT tolerance");
+    QTest::newRow("Escape on a button") << QKeySequence(Qt::Key_Escape) << QStringLiteral("Copy");
+    QTest::newRow("Ctrl+W in the table")
+        << QKeySequence(Qt::CTRL | Qt::Key_W) << QStringLiteral("Standard pairs");
+    QTest::newRow("Ctrl+W in a current field")
+        << QKeySequence(Qt::CTRL | Qt::Key_W) << QStringLiteral("Discharge current value");
+}
+
+// Escape and Ctrl+W close the sheet wherever the focus is in it; the window stays, with its
+// design, and Ctrl+D there opens the sheet again.
+void tst_DesignSheet::keysCloseTheSheet()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, focus);
+
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(1);
+    QWidget *control = s.control<QWidget>(focus);
+    QVERIFY(control);
+    s.sheet()->activateWindow();
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget() == control
+            || QApplication::focusWidget()->parentWidget() == control,
+        true);
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QVERIFY(!s.sheet()->isVisible());
+    QVERIFY(s.dialog->isVisible());
+    QCOMPARE(s.freq->value(), 100.0);
+    s.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.dialog.get()));
+    s.openSheet();
+    QVERIFY(s.sheet()->isVisible());
+}
+
+void tst_DesignSheet::mnemonics_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Alt+Y, Copy") << QKeySequence(Qt::ALT | Qt::Key_Y) << QStringLiteral("Copy");
+    QTest::newRow("Alt+A, Copy table")
+        << QKeySequence(Qt::ALT | Qt::Key_A) << QStringLiteral("Copy table");
+#ifdef TAMBERLO_PLOT
+    QTest::newRow("Alt+S, Save chart")
+        << QKeySequence(Qt::ALT | Qt::Key_S) << QStringLiteral("Save chart");
+#endif
+}
+
+// Each button of the sheet has a letter of its own among the sheet's mnemonics, and Alt with
+// it presses the button.
+void tst_DesignSheet::mnemonics()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, button);
+
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    QStringList letters;
+    for (const QWidget *w : s.sheet()->findChildren<QWidget *>()) {
+        QString text;
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            text = b->text();
+        else if (const auto *l = qobject_cast<const QLabel *>(w); l && l->buddy())
+            text = l->text();
+        const int at = int(text.indexOf(QLatin1Char('&')));
+        if (at >= 0 && at + 1 < text.size())
+            letters << text.mid(at + 1, 1).toLower();
+    }
+    QStringList unique = letters;
+    unique.removeDuplicates();
+    QCOMPARE(letters.size(), unique.size());
+
+    auto *pushButton = s.control<QPushButton>(button);
+    QVERIFY(pushButton);
+    QVERIFY2(QKeySequence::mnemonic(pushButton->text()) == keys, qPrintable(pushButton->text()));
+    // A file dialog that the button opens is cancelled as soon as it is there.
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, s.sheet(), [&s] {
+        if (auto *dialog = s.sheet()->findChild<QFileDialog *>(); dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    cancel.start(10);
+    QSignalSpy clicked(pushButton, &QPushButton::clicked);
+    s.sheet()->activateWindow();
+    pairsTable(s)->setFocus();
+    QTest::keySequence(pairsTable(s), keys);
+    QTRY_COMPARE(clicked.count(), 1);
+}
+
+// Tab goes through the sheet's controls as they are read, left to right and top to bottom,
+// and after the last one back to the first.
+void tst_DesignSheet::tabFollowsTheReadingOrder()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    // Every field enabled that the current's range enables.
+    s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(2);
+    const QStringList expected {
+        QStringLiteral("RT series"),
+        QStringLiteral("RT tolerance"),
+        QStringLiteral("CT series"),
+        QStringLiteral("CT tolerance"),
+        QStringLiteral("Discharge current"),
+        QStringLiteral("Lowest discharge current"),
+        QStringLiteral("Highest discharge current"),
+        QStringLiteral("Number of pairs"),
+        QStringLiteral("Check parts"),
+        QStringLiteral("Standard pairs"),
+        QStringLiteral("Copy"),
+        QStringLiteral("Copy table"),
+#ifdef TAMBERLO_PLOT
+        QStringLiteral("Save chart"),
+#endif
+    };
+    s.sheet()->activateWindow();
+    s.control<QWidget>(expected.first())->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    QStringList order;
+    for (int i = 0; i < expected.size() + 1; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        while (focus->accessibleName().isEmpty() && focus->parentWidget())
+            focus = focus->parentWidget();
+        order << focus->accessibleName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // No stop between them that shows nothing (the figures' scroll area took one).
+    QCOMPARE(order, expected + QStringList { expected.first() });
 }
 
 #ifdef TAMBERLO_PLOT

@@ -172,6 +172,9 @@ void tst_SheetLink::theWindowEndsTheProgramSheetAndAll()
     QVERIFY(QTest::qWaitForWindowActive(s.dialog.get()));
     s.openSheet();
     QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    // Escape in the sheet closes the sheet: the window's Escape is the window's, active.
+    s.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.dialog.get()));
     QTimer::singleShot(0, s.dialog.get(), [&] {
         if (how == QLatin1String("escape"))
             QTest::keyClick(s.freq, Qt::Key_Escape);
