@@ -18,8 +18,12 @@ plot::ChartData chartData(const SheetModel &model)
     std::vector<std::string> notes;
     for (const Message &message : model.messages())
         notes.push_back(message.text.toStdString());
-    return plot::designChartData(
+    plot::ChartData data = plot::designChartData(
         model.request(), *model.result(), model.selectedWorstCase(), std::move(notes));
+    // The selected pair is the one the chart names, marks and boxes.
+    if (model.selectedPair() > 0)
+        data.selectedPair = std::size_t(model.selectedPair());
+    return data;
 }
 
 ChartView::ChartView(QWidget *parent)

@@ -343,6 +343,28 @@ QString SheetModel::selectionText() const
     return text;
 }
 
+QString SheetModel::fileStem() const
+{
+    if (!m_result)
+        return QString();
+    // "UC" and the family's first part number; figures as typed, in the C notation, so that
+    // the name is the same on every desktop.
+    QString stem = QStringLiteral("UC") + QString::fromUtf8(familyName(m_request.family)).left(4);
+    if (m_request.mode == DesignMode::Parts)
+        stem += QStringLiteral("-RT%1-CT%2")
+                    .arg(m_settings.rtText.trimmed(), m_settings.ctText.trimmed());
+    else
+        stem += QStringLiteral("-%1kHz-%2pct")
+                    .arg(QString::number(m_request.frequencyHz / 1000.0, 'g', 12),
+                        QString::number(m_request.dutyPercent, 'g', 12));
+    // Nothing that a file system or a shell reads otherwise.
+    for (QChar &c : stem)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.')
+            && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return stem;
+}
+
 QStringList SheetModel::tableColumns()
 {
     return { tr("RT (\u03A9)"), tr("CT (nF)"), tr("Frequency (kHz)"), tr("Frequency error (%)"),

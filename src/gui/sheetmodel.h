@@ -89,6 +89,10 @@ public:
     // Each column's name and unit: "RT (Ω)", "CT (nF)", "Frequency (kHz)", …
     static QStringList tableColumns();
 
+    // A file name for what the sheet saves, from the design, without its suffix:
+    // "UC3842-100kHz-45pct", "UC3844-RT4k7-CT2n2" for parts; empty without a design.
+    QString fileStem() const;
+
     // The engine's own request and answers, for the chart.
     const DesignRequest &request() const { return m_request; }
     const std::optional<DesignResult> &result() const { return m_result; }

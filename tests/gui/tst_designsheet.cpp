@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -578,16 +579,20 @@ void tst_DesignSheet::saveChart()
     Session s;
     QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     bool asked = false;
+    QString offered;
     QTimer::singleShot(0, s.sheet(), [&] {
         auto *dialog = s.sheet()->findChild<QFileDialog *>(QStringLiteral("saveChartDialog"));
         if (!dialog)
             return;
         asked = dialog->acceptMode() == QFileDialog::AcceptSave;
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Save chart")), Qt::LeftButton);
     QVERIFY(asked);
+    // A name from the design.
+    QCOMPARE(offered, QStringLiteral("UC3842-100kHz-50pct.svg"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(start.size()) == start);

@@ -40,6 +40,8 @@ private slots:
     void tableReadsBackInTheLocale_data();
     void tableReadsBackInTheLocale();
     void chartOfTheSheet();
+    void fileNamesFromTheDesign_data();
+    void fileNamesFromTheDesign();
 };
 
 void tst_SheetModel::init()
@@ -496,9 +498,47 @@ void tst_SheetModel::chartOfTheSheet()
         [](const std::string &note) { return note.find("The RT of pair 3, ") == 0; }));
     QVERIFY(chart.worstCase);
     QCOMPARE(chart.worstCase->rtMinOhm, model.selectedWorstCase()->rtOhm * 0.99);
+    // The chart's chosen pair is the selected one, whose box it draws.
+    QCOMPARE(chart.selectedPair, std::size_t(2));
+    QCOMPARE(chart.standardPairs[2].rtOhm, model.selectedWorstCase()->rtOhm);
 #else
     QSKIP("built without the chart module");
 #endif
+}
+
+void tst_SheetModel::fileNamesFromTheDesign_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<double>("duty");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("3842, 100 kHz, 45 %")
+        << QStringLiteral("C") << 0 << 100.0 << 45.0 << QStringLiteral("UC3842-100kHz-45pct");
+    QTest::newRow("3844, 250 kHz, 40.5 %, German desktop")
+        << QStringLiteral("de_DE") << 1 << 250.0 << 40.5 << QStringLiteral("UC3844-250kHz-40.5pct");
+    QTest::newRow("no design, no name") << QStringLiteral("C") << 0 << 0.0 << 45.0 << QString();
+}
+
+// What the sheet saves is offered under a name that says the design, the same on every
+// desktop.
+void tst_SheetModel::fileNamesFromTheDesign()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, chip);
+    QFETCH(double, frequency);
+    QFETCH(double, duty);
+    QFETCH(QString, stem);
+    QLocale::setDefault(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale));
+    QCOMPARE(evaluated(chip, frequency, duty).fileStem(), stem);
+
+    SheetSettings parts;
+    parts.checkParts = true;
+    parts.rtText = QStringLiteral(" 4k7");
+    parts.ctText = QStringLiteral("2.2 nF");
+    if (!stem.isEmpty())
+        QCOMPARE(evaluated(chip, frequency, duty, parts).fileStem(),
+            stem.left(6) + QStringLiteral("-RT4k7-CT2.2_nF"));
 }
 
 QTEST_GUILESS_MAIN(tst_SheetModel)
