@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 
 #ifdef TAMBERLO_PLOT
 #include "gui/sheetchart.h"
@@ -77,9 +78,17 @@ DesignSheet::DesignSheet(QWidget *parent)
     m_chart->setObjectName(ui->chart->objectName());
     m_chart->setAccessibleName(ui->chart->accessibleName());
     m_chart->setAccessibleDescription(ui->chart->accessibleDescription());
-    m_chart->setSizePolicy(ui->chart->sizePolicy());
+    // In a scroll area of its own: it is never drawn smaller than its least size, where its
+    // smallest text is still legible, and on a small screen it scrolls instead.
+    auto *chartArea = new QScrollArea;
+    chartArea->setObjectName(QStringLiteral("chartArea"));
+    chartArea->setFrameShape(QFrame::NoFrame);
+    chartArea->setWidgetResizable(true);
+    chartArea->setFocusPolicy(Qt::NoFocus);
+    chartArea->setSizePolicy(ui->chart->sizePolicy());
+    chartArea->setWidget(m_chart);
     delete ui->chart;
-    ui->splitter->addWidget(m_chart);
+    ui->splitter->addWidget(chartArea);
     connect(ui->saveChart, &QPushButton::clicked, this, &DesignSheet::askForChartPath);
 #else
     // No chart in this build: neither its place nor "Save chart…".
@@ -106,9 +115,15 @@ DesignSheet::DesignSheet(QWidget *parent)
 
     // As large as the chart wants beside the figures (three quarters of its own size, where
     // its text is still legible), within the screen. The splitter counts the figures at their
-    // scroll area's hint, which is less than the least width they get.
+    // scroll area's hint, which is less than the least width they get, and the chart's
+    // scroll area at a hint of its own, less than the chart's.
     QSize size = sizeHint();
     size.rwidth() += std::max(0, scroll->minimumWidth() - scroll->sizeHint().width());
+    if (const auto *area = findChild<QScrollArea *>(QStringLiteral("chartArea"))) {
+        const QSize areaHint = area->sizeHint();
+        size += QSize(std::max(0, m_chart->sizeHint().width() - areaHint.width()),
+            std::max(0, m_chart->sizeHint().height() - areaHint.height()));
+    }
     size = size.expandedTo(QSize(1240, 780));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
@@ -128,6 +143,16 @@ void DesignSheet::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_stale)
         evaluate();
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // Where the figures' column is higher than the screen allows, it opens on the pairs
+        // and their worst case, rather than on the controls alone.
+        QTimer::singleShot(0, this, [this] {
+            ui->figuresArea->ensureWidgetVisible(
+                ui->messages->isVisible() ? ui->messages : ui->worstValue2, 0, 8);
+            ui->figuresArea->ensureWidgetVisible(ui->pairsCaption, 0, 8);
+        });
+    }
 }
 
 void DesignSheet::evaluate()
@@ -235,6 +260,8 @@ void DesignSheet::askForChartPath()
 {
     QFileDialog dialog(this, tr("Save chart"));
     dialog.setObjectName(QStringLiteral("saveChartDialog"));
+    // Above the calculator window, which stays on top of every other.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QString svg = tr("SVG image (*.svg)");
     dialog.setNameFilters({ svg, tr("PNG image (*.png)") });
@@ -247,9 +274,12 @@ void DesignSheet::askForChartPath()
         return;
     const QString path = dialog.selectedFiles().constFirst();
     const QString error = saveChart(path);
-    if (!error.isEmpty())
-        QMessageBox::warning(
-            this, tr("Save chart"), tr("The chart could not be saved: %1.").arg(error));
+    if (!error.isEmpty()) {
+        QMessageBox message(QMessageBox::Warning, tr("Save chart"),
+            tr("The chart could not be saved: %1.").arg(error), QMessageBox::Ok, this);
+        message.setWindowFlag(Qt::WindowStaysOnTopHint);
+        message.exec();
+    }
 }
 
 } // namespace tamberlo::gui

@@ -57,13 +57,15 @@ std::optional<std::string> ChartView::save(const QString &path) const
 
 QSize ChartView::sizeHint() const
 {
-    // Three quarters of the chart's own size: its smallest text about 10 pixels high.
+    // Three quarters of the chart's own size: its smallest text (13 pixels) 9.75 pixels high,
+    // in logical pixels, whatever the screen's scale.
     return QSize(plot::kChartWidth * 3 / 4, plot::kChartHeight * 3 / 4);
 }
 
 QSize ChartView::minimumSizeHint() const
 {
-    return QSize(plot::kChartWidth / 4, plot::kChartHeight / 4);
+    // Never smaller: the scroll area around it scrolls.
+    return sizeHint();
 }
 
 void ChartView::paintEvent(QPaintEvent *)
@@ -71,7 +73,8 @@ void ChartView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(plot::kBackgroundColour));
     if (!m_data) {
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        // On the chart's own paper, in its own muted ink, whatever the desktop's palette.
+        painter.setPen(QColor(plot::kMutedColour));
         painter.drawText(
             rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap, m_reason);
         return;

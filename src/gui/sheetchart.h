@@ -19,8 +19,8 @@ namespace tamberlo::gui {
 // a model with figures.
 plot::ChartData chartData(const SheetModel &model);
 
-// The chart drawn as large as the widget allows at the chart's proportions, on white; where
-// there is no design, the reason in words.
+// The chart drawn as large as the widget allows at the chart's proportions, on white, and
+// never below three quarters of its own size; where there is no design, the reason in words.
 class ChartView : public QWidget {
     Q_OBJECT
 

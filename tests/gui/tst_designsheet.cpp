@@ -54,7 +54,10 @@ private slots:
     void chartFollowsTheDesign();
     void saveChart_data();
     void saveChart();
+    void chartTextLegibleOnAnySheet_data();
+    void chartTextLegibleOnAnySheet();
 #endif
+    void readableOnADarkPalette();
 };
 
 void tst_DesignSheet::init()
@@ -559,6 +562,31 @@ void tst_DesignSheet::chartFollowsTheDesign()
     QVERIFY(!chart->chart());
 }
 
+void tst_DesignSheet::chartTextLegibleOnAnySheet_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a laptop's screen") << QSize(1300, 700);
+    QTest::newRow("a small sheet") << QSize(700, 500);
+    QTest::newRow("a large sheet") << QSize(2400, 1500);
+}
+
+// However small the sheet, the chart is drawn at three quarters of its own size at least, so
+// that its smallest text (13 pixels at its own size) is at least 9 logical pixels high; a
+// chart larger than its room scrolls.
+void tst_DesignSheet::chartTextLegibleOnAnySheet()
+{
+    QFETCH(QSize, size);
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    s.sheet()->resize(size);
+    auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
+    QVERIFY(chart);
+    QTRY_VERIFY(chart->isVisible());
+    const double scale = std::min(double(chart->width()) / tamberlo::plot::kChartWidth,
+        double(chart->height()) / tamberlo::plot::kChartHeight);
+    QVERIFY2(13.0 * scale >= 9.0, qPrintable(QString::number(scale)));
+}
+
 void tst_DesignSheet::saveChart_data()
 {
     QTest::addColumn<QString>("name");
@@ -602,6 +630,68 @@ void tst_DesignSheet::saveChart()
     QVERIFY(!s.sheet()->saveChart(dir.filePath(QStringLiteral("chart.jpg"))).isEmpty());
 }
 #endif
+
+namespace {
+
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// On a dark palette every text of the sheet's widgets stands out from its own background by
+// 4.5 to 1 at least; the chart keeps its own paper, and its words without a design are in its
+// own ink on it.
+void tst_DesignSheet::readableOnADarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Base, QColor(0x12, 0x12, 0x12));
+    dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x60, 0xb0));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    for (QWidget *w : s.sheet()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        const QPalette &p = w->palette();
+        const double ratio = contrast(p.color(w->foregroundRole()), p.color(w->backgroundRole()));
+        QVERIFY2(
+            ratio >= 4.5, qPrintable(w->objectName() + QLatin1Char(' ') + QString::number(ratio)));
+    }
+#ifdef TAMBERLO_PLOT
+    // No design: the chart says why, on its own paper.
+    s.type(s.duty, QStringLiteral("100"));
+    auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
+    QVERIFY(chart && !chart->chart());
+    const QImage image = chart->grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (QColor(image.pixel(x, y)).lightness() < darkest.lightness())
+                darkest = QColor(image.pixel(x, y));
+    QVERIFY2(contrast(darkest, QColor(tamberlo::plot::kBackgroundColour)) >= 4.5,
+        qPrintable(darkest.name()));
+#endif
+    QApplication::setPalette(before);
+}
 
 QTEST_MAIN(tst_DesignSheet)
 #include "tst_designsheet.moc"
