@@ -114,6 +114,8 @@ PercentBox::PercentBox(QWidget *parent)
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     connect(lineEdit(), &QLineEdit::textChanged, this, &PercentBox::noteText);
     connect(this, &QDoubleSpinBox::textChanged, this, &PercentBox::noteText);
+    // Text that does not read goes back to the value on leaving the field, silently.
+    connect(this, &QAbstractSpinBox::editingFinished, this, &PercentBox::noteText);
 }
 
 void PercentBox::noteText()

@@ -612,7 +612,9 @@ void tst_DesignSheet::saveChart()
         auto *dialog = s.sheet()->findChild<QFileDialog *>(QStringLiteral("saveChartDialog"));
         if (!dialog)
             return;
-        asked = dialog->acceptMode() == QFileDialog::AcceptSave;
+        // Above the window, which stays on top of every other.
+        asked = dialog->acceptMode() == QFileDialog::AcceptSave
+            && dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);

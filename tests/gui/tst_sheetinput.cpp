@@ -7,7 +7,9 @@
 #include "gui/sheetinput.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
@@ -55,6 +57,7 @@ private slots:
     void fieldsReadTheLocale();
     void unreadableTextIsMarked_data();
     void unreadableTextIsMarked();
+    void refusedToleranceGoesBackOnLeaving();
 };
 
 void tst_SheetInput::init()
@@ -252,6 +255,29 @@ void tst_SheetInput::unreadableTextIsMarked()
             read = model.request().rtOhm;
         QCOMPARE(read, value);
     }
+}
+
+// A tolerance that does not read goes back to the last value it read when the field loses
+// the focus, and the sheet then takes the value the field shows, unmarked.
+void tst_SheetInput::refusedToleranceGoesBackOnLeaving()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    SheetControls controls;
+    QAbstractSpinBox *box = nullptr;
+    for (auto *b : controls.findChildren<QAbstractSpinBox *>())
+        if (b->accessibleName() == QLatin1String("RT tolerance"))
+            box = b;
+    QVERIFY(box);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("1,2,3"));
+    QVERIFY(std::isnan(controls.settings().rtTolerancePercent));
+    QVERIFY(box->property("unreadable").toBool());
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &leave);
+    // The last value the field read on the way ("1,2"), shown as the sheet takes it.
+    QCOMPARE(box->text(), QStringLiteral("1,20 %"));
+    QCOMPARE(controls.settings().rtTolerancePercent, 1.2);
+    QVERIFY(!box->property("unreadable").toBool());
 }
 
 QTEST_MAIN(tst_SheetInput)
