@@ -128,6 +128,21 @@ DesignSheet::DesignSheet(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
+    // The figures at their least width, the chart with all the rest.
+    const QMargins margins = layout()->contentsMargins();
+    const int figures = std::max(scroll->minimumWidth(), scroll->sizeHint().width());
+    if (m_chart) {
+        const int wide = margins.left() + margins.right() + figures + ui->splitter->handleWidth()
+            + m_chart->sizeHint().width() + 4;
+        size.setWidth(std::max(size.width(), wide));
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        resize(size);
+    }
+    ui->splitter->setSizes({ figures,
+        std::max(0,
+            size.width() - margins.left() - margins.right() - figures
+                - ui->splitter->handleWidth()) });
 }
 
 DesignSheet::~DesignSheet() = default;
