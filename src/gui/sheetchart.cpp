@@ -4,6 +4,7 @@
 #include "plot/designchart.h"
 #include "plot/style.h"
 
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,12 +13,31 @@
 
 namespace tamberlo::gui {
 
+namespace {
+
+// The chart writes its figures as the command line's chart does, with '.', in every
+// locale, like a datasheet's figure: a message of the sheet in the chart's notation.
+QString chartNotation(QString text)
+{
+    const QString decimal = QString(QLocale().decimalPoint());
+    if (decimal == QLatin1String("."))
+        return text;
+    for (int i = 1; i + int(decimal.size()) < text.size(); ++i) {
+        if (text.mid(i, decimal.size()) == decimal && text[i - 1].isDigit()
+            && text[i + int(decimal.size())].isDigit())
+            text.replace(i, decimal.size(), QStringLiteral("."));
+    }
+    return text;
+}
+
+} // namespace
+
 plot::ChartData chartData(const SheetModel &model)
 {
     // The notes are the sheet's own messages: the design's, and the selected pair's.
     std::vector<std::string> notes;
     for (const Message &message : model.messages())
-        notes.push_back(message.text.toStdString());
+        notes.push_back(chartNotation(message.text).toStdString());
     plot::ChartData data = plot::designChartData(
         model.request(), *model.result(), model.selectedWorstCase(), std::move(notes));
     // The selected pair is the one the chart names, marks and boxes.

@@ -6,6 +6,10 @@
 #include "gui/sheetcontrols.h"
 #include "gui/sheetinput.h"
 
+#ifdef TAMBERLO_PLOT
+#include "gui/sheetchart.h"
+#endif
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -104,6 +108,14 @@ void tst_SheetInput::figuresInTheLocale()
     for (const SheetModel *m : std::initializer_list<const SheetModel *> { &model, &other })
         for (const QString &text : shownTexts(*m))
             QVERIFY2(!foreign.match(text).hasMatch(), qPrintable(text));
+
+#ifdef TAMBERLO_PLOT
+    // The chart keeps its own notation, '.' in every locale, in its notes too.
+    const QRegularExpression comma(QStringLiteral("\\d,\\d"));
+    for (const std::string &note : chartData(other).notes)
+        QVERIFY2(!comma.match(QString::fromStdString(note)).hasMatch(), note.c_str());
+    QVERIFY(!chartData(other).notes.empty());
+#endif
 
     // A refusal words its example in the locale too.
     SheetSettings settings;
