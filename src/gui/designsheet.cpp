@@ -6,6 +6,7 @@
 #include "gui/sheetcontrols.h"
 #include "gui/sheetlabel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 
 #ifdef TAMBERLO_PLOT
 #include "gui/sheetchart.h"
@@ -77,9 +79,17 @@ DesignSheet::DesignSheet(QWidget *parent)
     m_chart->setObjectName(ui->chart->objectName());
     m_chart->setAccessibleName(ui->chart->accessibleName());
     m_chart->setAccessibleDescription(ui->chart->accessibleDescription());
-    m_chart->setSizePolicy(ui->chart->sizePolicy());
+    // In a scroll area of its own: it is never drawn smaller than its least size, where its
+    // smallest text is still legible, and on a small screen it scrolls instead.
+    auto *chartArea = new QScrollArea;
+    chartArea->setObjectName(QStringLiteral("chartArea"));
+    chartArea->setFrameShape(QFrame::NoFrame);
+    chartArea->setWidgetResizable(true);
+    chartArea->setFocusPolicy(Qt::NoFocus);
+    chartArea->setSizePolicy(ui->chart->sizePolicy());
+    chartArea->setWidget(m_chart);
     delete ui->chart;
-    ui->splitter->addWidget(m_chart);
+    ui->splitter->addWidget(chartArea);
     connect(ui->saveChart, &QPushButton::clicked, this, &DesignSheet::askForChartPath);
     connect(ui->saveReport, &QPushButton::clicked, this, &DesignSheet::askForReportPath);
 #else
@@ -91,19 +101,53 @@ DesignSheet::DesignSheet(QWidget *parent)
     ui->saveReport = nullptr;
 #endif
     ui->chart = nullptr;
+    // Escape and Ctrl+W (and the desktop's own key to close a document) close the sheet,
+    // wherever the focus is in it; the window stays.
+    auto *close = new QAction(tr("Close"), this);
+    close->setObjectName(QStringLiteral("closeSheet"));
+    QList<QKeySequence> closeKeys { QKeySequence(Qt::Key_Escape),
+        QKeySequence(Qt::CTRL | Qt::Key_W) };
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!closeKeys.contains(keys))
+            closeKeys << keys;
+    close->setShortcuts(closeKeys);
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
     connect(ui->copy, &QPushButton::clicked, this, &DesignSheet::copySelection);
     connect(ui->copyTable, &QPushButton::clicked, this, &DesignSheet::copyTable);
     connect(ui->copyCommand, &QPushButton::clicked, this, &DesignSheet::copyCommand);
 
     // As large as the chart wants beside the figures (three quarters of its own size, where
     // its text is still legible), within the screen. The splitter counts the figures at their
-    // scroll area's hint, which is less than the least width they get.
+    // scroll area's hint, which is less than the least width they get, and the chart's
+    // scroll area at a hint of its own, less than the chart's.
     QSize size = sizeHint();
     size.rwidth() += std::max(0, scroll->minimumWidth() - scroll->sizeHint().width());
+    if (const auto *area = findChild<QScrollArea *>(QStringLiteral("chartArea"))) {
+        const QSize areaHint = area->sizeHint();
+        size += QSize(std::max(0, m_chart->sizeHint().width() - areaHint.width()),
+            std::max(0, m_chart->sizeHint().height() - areaHint.height()));
+    }
     size = size.expandedTo(QSize(1240, 780));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
+    // The figures at their least width, the chart with all the rest.
+    const QMargins margins = layout()->contentsMargins();
+    const int figures = std::max(scroll->minimumWidth(), scroll->sizeHint().width());
+    if (m_chart) {
+        const int wide = margins.left() + margins.right() + figures + ui->splitter->handleWidth()
+            + m_chart->sizeHint().width() + 4;
+        size.setWidth(std::max(size.width(), wide));
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        resize(size);
+    }
+    ui->splitter->setSizes({ figures,
+        std::max(0,
+            size.width() - margins.left() - margins.right() - figures
+                - ui->splitter->handleWidth()) });
 }
 
 DesignSheet::~DesignSheet() = default;
@@ -119,6 +163,16 @@ void DesignSheet::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_stale)
         evaluate();
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // Where the figures' column is higher than the screen allows, it opens on the pairs
+        // and their worst case, rather than on the controls alone.
+        QTimer::singleShot(0, this, [this] {
+            ui->figuresArea->ensureWidgetVisible(
+                ui->messages->isVisible() ? ui->messages : ui->worstValue2, 0, 8);
+            ui->figuresArea->ensureWidgetVisible(ui->pairsCaption, 0, 8);
+        });
+    }
 }
 
 void DesignSheet::evaluate()
@@ -239,7 +293,7 @@ void DesignSheet::askForReportPath()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({ tr("PDF document (*.pdf)") });
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(m_model.designFileName() + QStringLiteral(".pdf"));
+    dialog.selectFile(m_model.fileStem() + QStringLiteral(".pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString error = saveReport(dialog.selectedFiles().constFirst());
@@ -264,6 +318,8 @@ void DesignSheet::askForChartPath()
 {
     QFileDialog dialog(this, tr("Save chart"));
     dialog.setObjectName(QStringLiteral("saveChartDialog"));
+    // Above the calculator window, which stays on top of every other.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
 #ifdef TAMBERLO_SVG
     const QString svg = tr("SVG image (*.svg)");
@@ -272,20 +328,23 @@ void DesignSheet::askForChartPath()
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, svg](const QString &filter) {
         dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
     });
-    dialog.selectFile(QStringLiteral("chart.svg"));
+    dialog.selectFile(m_model.fileStem() + QStringLiteral(".svg"));
 #else
     // A build without Qt SVG writes its charts as PNG only.
     dialog.setNameFilters({ tr("PNG image (*.png)") });
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.selectFile(QStringLiteral("chart.png"));
+    dialog.selectFile(m_model.fileStem() + QStringLiteral(".png"));
 #endif
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
     const QString error = saveChart(path);
-    if (!error.isEmpty())
-        QMessageBox::warning(
-            this, tr("Save chart"), tr("The chart could not be saved: %1.").arg(error));
+    if (!error.isEmpty()) {
+        QMessageBox message(QMessageBox::Warning, tr("Save chart"),
+            tr("The chart could not be saved: %1.").arg(error), QMessageBox::Ok, this);
+        message.setWindowFlag(Qt::WindowStaysOnTopHint);
+        message.exec();
+    }
 }
 
 } // namespace tamberlo::gui

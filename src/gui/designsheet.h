@@ -63,6 +63,7 @@ private:
     SheetModel m_model;
     WindowDesign m_design;
     bool m_stale = true;
+    bool m_shownOnce = false;
 
     std::unique_ptr<Ui::DesignSheet> ui;
     static constexpr int kFigureRows = 8;

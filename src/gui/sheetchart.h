@@ -15,12 +15,13 @@
 namespace tamberlo::gui {
 
 // What the chart shows of the sheet: the design or the parts, the ranked pairs, the worst
-// case of the selected pair, the recommended RTs, and the sheet's messages as notes. Only for
-// a model with figures.
+// case of the selected pair, the recommended RTs, and the sheet's messages as notes, all in
+// the chart's own notation ('.' in every locale, as `--plot` draws it). Only for a model
+// with figures.
 plot::ChartData chartData(const SheetModel &model);
 
-// The chart drawn as large as the widget allows at the chart's proportions, on white; where
-// there is no design, the reason in words.
+// The chart drawn as large as the widget allows at the chart's proportions, on white, and
+// never below three quarters of its own size; where there is no design, the reason in words.
 class ChartView : public QWidget {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 
 #include "core/eseries.h"
 #include "core/standardparts.h"
+#include "gui/sheetinput.h"
 #include "gui/sheetwords.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <limits>
 
 namespace tamberlo::gui {
 
@@ -27,8 +29,7 @@ void fillSeries(QComboBox *box, ESeries selected)
     }
 }
 
-// Tolerances are written as the rest of the sheet writes numbers: '.' whatever the locale
-// (the form's C locale), in steps of 0.5 %.
+// Tolerances are written as the rest of the sheet writes numbers, in steps of 0.5 %.
 void setTolerance(QDoubleSpinBox *box, double percent)
 {
     box->setRange(0.0, kMaxTolerancePercent);
@@ -46,22 +47,24 @@ SheetControls::SheetControls(QWidget *parent)
     fillSeries(ui->ctSeries, m_settings.ctSeries);
     setTolerance(ui->rtTolerance, m_settings.rtTolerancePercent);
     setTolerance(ui->ctTolerance, m_settings.ctTolerancePercent);
-    ui->currentValue->setText(m_settings.currentText);
-    ui->currentLow->setText(m_settings.currentLowText);
-    ui->currentHigh->setText(m_settings.currentHighText);
+    ui->currentValue->setText(localeFigures(m_settings.currentText));
+    ui->currentLow->setText(localeFigures(m_settings.currentLowText));
+    ui->currentHigh->setText(localeFigures(m_settings.currentHighText));
     ui->current->setItemText(int(CurrentChoice::Nominal),
         tr("the datasheets' %1 to %2")
             .arg(conciseText(kChipDischargeCurrentMinA, Unit::Ampere),
                 conciseText(kChipDischargeCurrentMaxA, Unit::Ampere)));
-    ui->swing->setText(m_settings.swingText);
-    ui->temperature->setText(m_settings.temperatureText);
+    ui->swing->setText(localeFigures(m_settings.swingText));
+    ui->temperature->setText(localeFigures(m_settings.temperatureText));
     ui->pairCount->setRange(1, kMaxRankedPairs);
     ui->pairCount->setValue(m_settings.pairCount);
 
     for (QComboBox *box : { ui->rtSeries, ui->ctSeries, ui->current })
         connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, &SheetControls::read);
-    for (QDoubleSpinBox *box : { ui->rtTolerance, ui->ctTolerance })
-        connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &SheetControls::read);
+    // Read from their text, so that a text that does not read is never taken for the value
+    // shown before it.
+    for (PercentBox *box : { ui->rtTolerance, ui->ctTolerance })
+        connect(box, &PercentBox::textShown, this, &SheetControls::read);
     connect(ui->pairCount, qOverload<int>(&QSpinBox::valueChanged), this, &SheetControls::read);
     for (QLineEdit *edit : { ui->currentValue, ui->currentLow, ui->currentHigh, ui->swing,
              ui->temperature, ui->rtText, ui->ctText })
@@ -77,8 +80,8 @@ void SheetControls::read()
     SheetSettings s;
     s.rtSeries = kSeries[std::size_t(std::max(0, ui->rtSeries->currentIndex()))];
     s.ctSeries = kSeries[std::size_t(std::max(0, ui->ctSeries->currentIndex()))];
-    s.rtTolerancePercent = ui->rtTolerance->value();
-    s.ctTolerancePercent = ui->ctTolerance->value();
+    s.rtTolerancePercent = readTolerance(ui->rtTolerance);
+    s.ctTolerancePercent = readTolerance(ui->ctTolerance);
     s.current = CurrentChoice(std::max(0, ui->current->currentIndex()));
     s.currentText = ui->currentValue->text();
     s.currentLowText = ui->currentLow->text();
@@ -100,7 +103,26 @@ void SheetControls::read()
         w->setEnabled(!s.checkParts);
     ui->rtText->setEnabled(s.checkParts);
     ui->ctText->setEnabled(s.checkParts);
+
+    // Each field that is read and holds text it cannot read is marked.
+    const auto mark = [](QLineEdit *edit, Unit unit, double low, double high) {
+        const FieldReading reading = readField(edit->text(), unit, low, high);
+        markField(edit,
+            edit->isEnabled() && !edit->text().trimmed().isEmpty() ? reading.problem : QString());
+    };
+    for (QLineEdit *edit : { ui->currentValue, ui->currentLow, ui->currentHigh })
+        mark(edit, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
+    mark(ui->rtText, Unit::Ohm, kMinRtOhm, kMaxRtOhm);
+    mark(ui->ctText, Unit::Farad, kMinCtFarad, kMaxCtFarad);
     emit changed();
+}
+
+double SheetControls::readTolerance(QDoubleSpinBox *box)
+{
+    const FieldReading reading
+        = readField(box->cleanText(), Unit::Percent, box->minimum(), box->maximum());
+    markField(box, reading.problem);
+    return reading.value.value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 } // namespace tamberlo::gui

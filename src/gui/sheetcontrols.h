@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QDoubleSpinBox;
+
 namespace tamberlo::gui {
 
 namespace Ui {
@@ -34,6 +36,8 @@ signals:
 
 private:
     void read();
+    // A tolerance's text as it reads, marked where it does not; NaN then.
+    static double readTolerance(QDoubleSpinBox *box);
 
     SheetSettings m_settings;
     std::unique_ptr<Ui::SheetControls> ui;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 
 #include <memory>
 
@@ -13,6 +14,12 @@ class QDoubleSpinBox;
 namespace tamberlo::gui {
 
 class DesignSheet;
+
+// Where a window of the wanted frame size goes beside the calculator window's frame, within
+// the screen's available area: right of it, left of it, below it or above it, the first side
+// where it fits whole; where it fits on none, on the side with the most room, made as small
+// as that side. The window is always on top: the sheet never goes under it.
+QRect besideWindow(const QRect &window, const QRect &screen, QSize wanted);
 
 // What ties the design sheet to the calculator window: the action "Design sheet…" (Ctrl+D in
 // the window, and in the result fields' menu), the sheet built on its first use, and the
@@ -33,6 +40,8 @@ public:
     void openSheet();
 
 private:
+    // The sheet beside the window, within the screen, never over it.
+    void place();
     void follow();
     void closeSheet();
 

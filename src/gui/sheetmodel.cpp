@@ -3,12 +3,15 @@
 
 #include "core/family.h"
 #include "core/quantity.h"
+#include "gui/sheetinput.h"
 #include "gui/sheetwords.h"
 #include "words/command.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
+#include <limits>
 
 namespace tamberlo::gui {
 
@@ -24,13 +27,12 @@ QString series(ESeries s)
     return QString::fromUtf8(seriesName(s));
 }
 
-// A value written as the command line takes it, inside [low, high].
-std::optional<double> readQuantity(const QString &text, Unit unit, double low, double high)
+// What a field's refusal adds to the sheet's reason: why its text does not read, where
+// something is written.
+QString problemOf(const QString &text, const FieldReading &reading)
 {
-    const std::optional<double> value = parseQuantity(text.toStdString(), unit);
-    if (!value || !(*value >= low && *value <= high))
-        return std::nullopt;
-    return value;
+    return text.trimmed().isEmpty() || reading.value ? QString()
+                                                     : QLatin1Char(' ') + reading.problem;
 }
 
 // One plain number, or two as MIN:MAX, each with an optional symbol after it ("1.7 V",
@@ -46,7 +48,10 @@ std::optional<Span> readSpan(const QString &text, const char *symbol)
             part.chop(1); // "85 C" for "85 °C"
         if (part.trimmed().isEmpty() || part.contains(QLatin1Char('%')))
             return std::nullopt;
-        return parseQuantity(part.toStdString(), Unit::Percent);
+        // The locale's decimal separator or '.', never a group separator, as every field.
+        return readField(part, Unit::Percent, -std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::max())
+            .value;
     };
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() > 2)
@@ -111,10 +116,11 @@ void SheetModel::update(const WindowDesign &design, const SheetSettings &setting
     m_request.family = familyFromIndex(design.chipIndex);
     m_request.mode = settings.checkParts ? DesignMode::Parts : DesignMode::Forward;
     const QString family = QString::fromUtf8(familyName(m_request.family));
-    m_subject = settings.checkParts ? tr("Check parts on the %1").arg(family)
-                                    : tr("%1, %2 kHz, Dmax %3 %")
-                                          .arg(family, QString::number(design.frequencyKHz),
-                                              QString::number(design.dutyPercent));
+    m_subject = settings.checkParts
+        ? tr("Check parts on the %1").arg(family)
+        : tr("%1, %2 kHz, Dmax %3 %")
+              .arg(family, localeFigures(QString::number(design.frequencyKHz)),
+                  localeFigures(QString::number(design.dutyPercent)));
 
     if (!readSettings(settings))
         return;
@@ -149,10 +155,14 @@ void SheetModel::selectPair(int row)
 
 bool SheetModel::readSettings(const SheetSettings &settings)
 {
-    for (double percent : { settings.rtTolerancePercent, settings.ctTolerancePercent }) {
+    const std::pair<double, QString> tolerances[]
+        = { { settings.rtTolerancePercent, tr("RT tolerance") },
+              { settings.ctTolerancePercent, tr("CT tolerance") } };
+    for (const auto &[percent, name] : tolerances) {
         if (!(percent >= 0.0 && percent <= kMaxTolerancePercent)) {
-            m_reason = tr("A tolerance lies from 0 to %1.")
-                           .arg(conciseText(kMaxTolerancePercent, Unit::Percent));
+            m_reason
+                = localeFigures(tr("%1: write a percentage from 0 to %2, such as 0.5.")
+                                    .arg(name, conciseText(kMaxTolerancePercent, Unit::Percent)));
             return false;
         }
     }
@@ -163,30 +173,37 @@ bool SheetModel::readSettings(const SheetSettings &settings)
     case CurrentChoice::Nominal:
         break;
     case CurrentChoice::Value: {
-        const auto value = readQuantity(
+        const FieldReading value = readField(
             settings.currentText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
-        if (!value) {
-            m_reason = tr("Discharge current: write a current %1, such as 8.3m.").arg(currents);
+        if (!value.value) {
+            m_reason = localeFigures(
+                           tr("Discharge current: write a current %1, such as 8.3m.").arg(currents))
+                + problemOf(settings.currentText, value);
             return false;
         }
-        m_request.dischargeCurrentA = value;
+        m_request.dischargeCurrentA = value.value;
         break;
     }
     case CurrentChoice::Range: {
-        const auto low = readQuantity(
+        const FieldReading lowest = readField(
             settings.currentLowText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
-        const auto high = readQuantity(
+        const FieldReading highest = readField(
             settings.currentHighText, Unit::Ampere, kMinDischargeCurrentA, kMaxDischargeCurrentA);
-        if (!low || !high) {
-            m_reason = tr("Discharge current range: write two currents %1, such as 7.8m and 8.8m.")
-                           .arg(currents);
+        if (!lowest.value || !highest.value) {
+            m_reason = localeFigures(tr(
+                           "Discharge current range: write two currents %1, such as 7.8m and 8.8m.")
+                                         .arg(currents))
+                + problemOf(settings.currentLowText, lowest)
+                + problemOf(settings.currentHighText, highest);
             return false;
         }
-        if (*low > *high) {
+        const double low = *lowest.value;
+        const double high = *highest.value;
+        if (low > high) {
             m_reason = tr("Discharge current range: the lowest current comes first.");
             return false;
         }
-        m_request.dischargeCurrentRange = CurrentRange { *low, *high };
+        m_request.dischargeCurrentRange = CurrentRange { low, high };
         break;
     }
     }
@@ -231,20 +248,22 @@ bool SheetModel::readSettings(const SheetSettings &settings)
     if (!settings.checkParts)
         return true;
 
-    const auto rt = readQuantity(settings.rtText, Unit::Ohm, kMinRtOhm, kMaxRtOhm);
-    const auto ct = readQuantity(settings.ctText, Unit::Farad, kMinCtFarad, kMaxCtFarad);
-    if (!rt) {
+    const FieldReading rt = readField(settings.rtText, Unit::Ohm, kMinRtOhm, kMaxRtOhm);
+    const FieldReading ct = readField(settings.ctText, Unit::Farad, kMinCtFarad, kMaxCtFarad);
+    if (!rt.value) {
         m_reason = tr("RT: write a resistance %1, such as 4k7.")
-                       .arg(rangeWords(kMinRtOhm, kMaxRtOhm, Unit::Ohm));
+                       .arg(rangeWords(kMinRtOhm, kMaxRtOhm, Unit::Ohm))
+            + problemOf(settings.rtText, rt);
         return false;
     }
-    if (!ct) {
+    if (!ct.value) {
         m_reason = tr("CT: write a capacitance %1, such as 2n2.")
-                       .arg(rangeWords(kMinCtFarad, kMaxCtFarad, Unit::Farad));
+                       .arg(rangeWords(kMinCtFarad, kMaxCtFarad, Unit::Farad))
+            + problemOf(settings.ctText, ct);
         return false;
     }
-    m_request.rtOhm = *rt;
-    m_request.ctFarad = *ct;
+    m_request.rtOhm = *rt.value;
+    m_request.ctFarad = *ct.value;
     return true;
 }
 
@@ -265,7 +284,7 @@ bool SheetModel::readWindowDesign(const WindowDesign &design, const SheetSetting
     if (!(design.dutyPercent < traits.maxDutyPercent)) {
         m_reason = tr("At %1 %, the %2's maximum duty cycle, no time is left to discharge CT, "
                       "so there is no RT or CT.")
-                       .arg(QString::number(traits.maxDutyPercent), family);
+                       .arg(localeFigures(QString::number(traits.maxDutyPercent)), family);
         return false;
     }
     m_request.frequencyHz = design.frequencyKHz * 1000.0;
@@ -384,25 +403,6 @@ QString SheetModel::commandText() const
     return QString::fromStdString(commandLine(commandArguments(m_request)));
 }
 
-QString SheetModel::designFileName() const
-{
-    const auto compact = [](double value, Unit unit) {
-        QString text = conciseText(value, unit);
-        text.remove(QLatin1Char(' '));
-        text.replace(QStringLiteral("\u03A9"), QStringLiteral("ohm"));
-        text.replace(QStringLiteral("\u00B5"), QStringLiteral("u"));
-        text.replace(QLatin1Char('%'), QStringLiteral("pct"));
-        return text;
-    };
-    const QString chip
-        = QStringLiteral("UC") + QString::fromUtf8(familyName(m_request.family)).left(4);
-    if (m_request.mode == DesignMode::Parts)
-        return chip + QLatin1Char('-') + compact(m_request.rtOhm, Unit::Ohm) + QLatin1Char('-')
-            + compact(m_request.ctFarad, Unit::Farad);
-    return chip + QLatin1Char('-') + compact(m_request.frequencyHz, Unit::Hertz) + QLatin1Char('-')
-        + compact(m_request.dutyPercent, Unit::Percent);
-}
-
 QString SheetModel::selectionText() const
 {
     if (!m_result)
@@ -431,13 +431,54 @@ QString SheetModel::selectionText() const
     return text;
 }
 
+QString SheetModel::fileStem() const
+{
+    if (!m_result)
+        return QString();
+    // "UC" and the family's first part number; figures as typed, in the C notation, so that
+    // the name is the same on every desktop.
+    QString stem = QStringLiteral("UC") + QString::fromUtf8(familyName(m_request.family)).left(4);
+    if (m_request.mode == DesignMode::Parts)
+        stem += QStringLiteral("-RT%1-CT%2")
+                    .arg(m_settings.rtText.trimmed(), m_settings.ctText.trimmed());
+    else
+        stem += QStringLiteral("-%1kHz-%2pct")
+                    .arg(QString::number(m_request.frequencyHz / 1000.0, 'g', 12),
+                        QString::number(m_request.dutyPercent, 'g', 12));
+    // Nothing that a file system or a shell reads otherwise.
+    for (QChar &c : stem)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.')
+            && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return stem;
+}
+
+QStringList SheetModel::tableColumns()
+{
+    return { tr("RT (\u03A9)"), tr("CT (nF)"), tr("Frequency (kHz)"), tr("Frequency error (%)"),
+        tr("Duty cycle (%)"), tr("Duty error (%)"), tr("Stall margin (%)") };
+}
+
 QString SheetModel::tableText() const
 {
-    if (m_rows.empty())
+    if (!m_result || m_result->standard.empty())
         return QString();
-    QString text = pairColumns().join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const QStringList &row : m_rows)
-        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    // Plain numbers, each column in the unit its heading names, as a spreadsheet of the
+    // desktop's locale reads them: its decimal separator, no group separator, and digits
+    // enough for any figure of the table.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto number = [&locale](double value) {
+        return locale.toString(value, 'g', 10);
+    };
+    QString text = tableColumns().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const RankedPair &ranked : m_result->standard) {
+        const StandardPair &p = ranked.pair;
+        const QStringList cells { number(p.rtOhm), number(p.ctFarad * 1e9),
+            number(p.frequencyHz / 1e3), number(100.0 * p.frequencyError), number(p.dutyPercent),
+            number(100.0 * p.dutyError), number(ranked.stallMarginPercent) };
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
     return text;
 }
 

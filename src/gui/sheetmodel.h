@@ -91,15 +91,19 @@ public:
 
     // The selected pair (or the parts) with its figures, one line of text.
     QString selectionText() const;
-    // The pairs as tab-separated text with a header line, for a spreadsheet or a parts list.
+    // The pairs as tab-separated text, one pair a line, for a spreadsheet or a parts list:
+    // a header line of tableColumns(), then plain numbers in the locale's notation.
     QString tableText() const;
     // The tamberlo-calc command line that gives the sheet's figures: the chip, the design or
     // the parts checked, the series and pairs, the tolerances and the current; empty without
     // figures.
     QString commandText() const;
-    // A file name of the design without its suffix: "UC3842-100kHz-45pct", or for parts
-    // checked "UC3844-4.7kohm-2.2nF".
-    QString designFileName() const;
+    // Each column's name and unit: "RT (Ω)", "CT (nF)", "Frequency (kHz)", …
+    static QStringList tableColumns();
+
+    // A file name for what the sheet saves, from the design, without its suffix:
+    // "UC3842-100kHz-45pct", "UC3844-RT4k7-CT2n2" for parts; empty without a design.
+    QString fileStem() const;
 
     // The engine's own request and answers, for the chart.
     const DesignRequest &request() const { return m_request; }

@@ -5,6 +5,7 @@
 #include "words/findings.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 
@@ -19,14 +20,28 @@ QString tr(const char *text)
 
 } // namespace
 
+QString localeFigures(QString text)
+{
+    const QString decimal = QString(QLocale().decimalPoint());
+    if (decimal == QLatin1String("."))
+        return text;
+    for (int i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('.') && text[i - 1].isDigit() && text[i + 1].isDigit()) {
+            text.replace(i, 1, decimal);
+            i += int(decimal.size()) - 1;
+        }
+    }
+    return text;
+}
+
 QString quantityText(double value, Unit unit)
 {
-    return QString::fromStdString(formatEngineering(value, unit));
+    return localeFigures(QString::fromStdString(formatEngineering(value, unit)));
 }
 
 QString conciseText(double value, Unit unit)
 {
-    return QString::fromStdString(tamberlo::conciseText(value, unit));
+    return localeFigures(QString::fromStdString(tamberlo::conciseText(value, unit)));
 }
 
 QString voltsText(double volts)
@@ -42,8 +57,8 @@ QString celsiusText(double celsius)
 QString signedPercentText(double percent)
 {
     const QString magnitude = QString::number(std::abs(percent), 'f', 2);
-    return (percent < 0.0 ? QStringLiteral("-") : QStringLiteral("+")) + magnitude
-        + QStringLiteral(" %");
+    return localeFigures((percent < 0.0 ? QStringLiteral("-") : QStringLiteral("+")) + magnitude
+        + QStringLiteral(" %"));
 }
 
 QString rangeText(double low, double high, Unit unit)
@@ -56,7 +71,7 @@ QString verdictText(const Verdict &verdict, const VerdictVoice &voice)
     const words::SheetNames names { voice.mode, voice.designRt.toStdString(),
         voice.bestPairRt.toStdString(), voice.ctSeries, voice.designCt.toStdString(),
         voice.bestPairCt.toStdString() };
-    return QString::fromStdString(words::sheetLine(verdict, names));
+    return localeFigures(QString::fromStdString(words::sheetLine(verdict, names)));
 }
 
 } // namespace tamberlo::gui

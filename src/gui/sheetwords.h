@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design sheet's words for numbers and for the engine's verdicts. The figures are written
-// as tamberlo-calc writes them (four significant digits and the unit, '.' for the decimal
-// point), whatever the desktop's locale, so that a figure copied from the sheet reads back
-// on the command line.
+// as tamberlo-calc writes them (four significant digits and the unit), with the desktop's
+// decimal separator (QLocale(), "660,7 Ω" in German) and never a group separator, so that a
+// figure copied from the sheet reads back in any of its fields.
 #pragma once
 
 #include "core/design.h"
@@ -11,6 +11,10 @@
 #include <QString>
 
 namespace tamberlo::gui {
+
+// Text with the decimal points of its numbers (a '.' between two digits) written as the
+// locale writes them: "from 88,00 kHz to 111,2 kHz". The full stops of sentences stay.
+QString localeFigures(QString text);
 
 // "722.9 Ω", "12.66 nF", "105.1 kHz", "48.12 %".
 QString quantityText(double value, Unit unit);

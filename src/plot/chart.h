@@ -59,6 +59,9 @@ struct ChartData {
     // both parts come from seriesName.
     std::string ctSeriesName;
     std::vector<ChartPair> standardPairs; // best first
+    // The pair the chart marks, names in its legend and title, and whose worst case the box
+    // is: the best (0) unless a front end shows another one.
+    std::size_t selectedPair = 0;
     std::optional<WorstCaseBox> worstCase;
     // Where the discharge current spreads from part to part: the stall resistance at the
     // highest current and at the lowest (3.8 V over each).
@@ -74,6 +77,13 @@ struct ChartData {
     // as paragraphs below the panels, which make room for them.
     std::vector<std::string> notes;
 };
+
+// The pair the chart marks as the chosen one; only where there are standard pairs.
+inline const ChartPair &selectedPair(const ChartData &data)
+{
+    return data
+        .standardPairs[data.selectedPair < data.standardPairs.size() ? data.selectedPair : 0];
+}
 
 inline constexpr int kChartWidth = 1200;
 inline constexpr int kChartHeight = 900;

@@ -78,7 +78,7 @@ void placeDetail(ChartDetail &detail, const ChartLayout &layout, const ChartData
     Hull hull { { design.rtOhm, design.rtOhm }, { design.frequencyHz, design.frequencyHz },
         { design.dutyPercent, design.dutyPercent } };
     if (!data.standardPairs.empty())
-        hull.add(data.standardPairs.front());
+        hull.add(selectedPair(data));
     if (data.worstCase) {
         const WorstCaseBox &box = *data.worstCase;
         hull.add({ box.rtMinOhm, 0.0, box.frequencyMinHz, box.dutyMinPercent });
@@ -86,7 +86,9 @@ void placeDetail(ChartDetail &detail, const ChartLayout &layout, const ChartData
     }
     // The pairs that keep the box, the design and the best pair large.
     const Widths core = widths(hull, design);
-    for (std::size_t i = 1; i < data.standardPairs.size(); ++i) {
+    for (std::size_t i = 0; i < data.standardPairs.size(); ++i) {
+        if (&data.standardPairs[i] == &selectedPair(data))
+            continue;
         Hull wider = hull;
         wider.add(data.standardPairs[i]);
         const Widths grown = widths(wider, design);

@@ -89,11 +89,10 @@ void drawFrequencyDetail(
     drawRtBands(painter, data, plane);
     drawFamilyMaximum(painter, data, plane);
     const RtColumns columns = rtColumns(plane);
-    if (!data.standardPairs.empty()
-        && !sameValue(data.standardPairs.front().ctFarad, data.ctFarad)) {
+    if (!data.standardPairs.empty() && !sameValue(selectedPair(data).ctFarad, data.ctFarad)) {
         painter.setPen(thinCurvePen(kBestPairCurveStroke, painter));
         for (const QPolygonF &line :
-            frequencyCurve(data, plane, columns, data.standardPairs.front().ctFarad))
+            frequencyCurve(data, plane, columns, selectedPair(data).ctFarad))
             painter.drawPolyline(line);
     }
     painter.setPen(strokePen(kDesignCurveStroke));

@@ -130,7 +130,7 @@ void placeFrequencyAxis(ChartLayout &layout, const ChartData &data)
     std::vector<double> curves = layout.ctStepsFarad;
     curves.push_back(data.ctFarad);
     if (!data.standardPairs.empty())
-        curves.push_back(data.standardPairs.front().ctFarad);
+        curves.push_back(selectedPair(data).ctFarad);
     const std::vector<double> samples = rtSamples(frequencyPlane(layout));
     double peaks = 0.0;
     for (double ct : curves) {

@@ -67,11 +67,11 @@ void drawMarks(QPainter &painter, const ChartData &data,
             at({ w.rtMaxOhm, 0.0, w.frequencyMinHz, w.dutyMinPercent }));
         drawBoxFill(painter, *box);
     }
-    for (std::size_t i = data.standardPairs.size(); i-- > 1;)
-        if (shown(data.standardPairs[i]))
+    for (std::size_t i = data.standardPairs.size(); i-- > 0;)
+        if (&data.standardPairs[i] != &selectedPair(data) && shown(data.standardPairs[i]))
             drawPairMark(painter, at(data.standardPairs[i]));
-    if (!data.standardPairs.empty() && shown(data.standardPairs.front()))
-        drawBestMark(painter, at(data.standardPairs.front()));
+    if (!data.standardPairs.empty() && shown(selectedPair(data)))
+        drawBestMark(painter, at(selectedPair(data)));
     if (box)
         drawBoxOutline(painter, *box);
     drawDesignMark(painter, at({ data.rtOhm, data.ctFarad, data.frequencyHz, data.dutyPercent }));

@@ -31,6 +31,12 @@ void drawBackground(QPainter &painter)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+// Whether the chart's chosen pair is another than the best, which a front end selected.
+bool otherPairSelected(const ChartData &data)
+{
+    return data.selectedPair > 0 && data.selectedPair < data.standardPairs.size();
+}
+
 QString titleText(const ChartData &data)
 {
     const QString frequency = quantityText(data.frequencyHz, Unit::Hertz);
@@ -40,7 +46,10 @@ QString titleText(const ChartData &data)
               .arg(quantityText(data.rtOhm, Unit::Ohm), quantityText(data.ctFarad, Unit::Farad),
                   frequency, duty)
         : QStringLiteral("%1 at %2 maximum duty").arg(frequency, duty);
-    return familyText(data.family) + QStringLiteral(" oscillator: ") + design;
+    QString title = familyText(data.family) + QStringLiteral(" oscillator: ") + design;
+    if (otherPairSelected(data))
+        title += QStringLiteral(", pair %1").arg(data.selectedPair + 1);
+    return title;
 }
 
 QString subtitleText(const ChartData &data)
@@ -96,12 +105,15 @@ private:
 
 QString bestPairText(const ChartData &data)
 {
-    const ChartPair &best = data.standardPairs.front();
+    const ChartPair &best = selectedPair(data);
     QString series = QString::fromStdString(data.seriesName);
     if (!data.ctSeriesName.empty() && data.ctSeriesName != data.seriesName)
         series += QLatin1Char('/') + QString::fromStdString(data.ctSeriesName);
-    return QStringLiteral("best %1 pair: %2, %3 give %4, %5")
-        .arg(series, quantityText(best.rtOhm, Unit::Ohm), quantityText(best.ctFarad, Unit::Farad),
+    const QString which = otherPairSelected(data)
+        ? QStringLiteral("%1 pair %2").arg(series).arg(data.selectedPair + 1)
+        : QStringLiteral("best %1 pair").arg(series);
+    return QStringLiteral("%1: %2, %3 give %4, %5")
+        .arg(which, quantityText(best.rtOhm, Unit::Ohm), quantityText(best.ctFarad, Unit::Farad),
             quantityText(best.frequencyHz, Unit::Hertz),
             quantityText(best.dutyPercent, Unit::Percent));
 }
@@ -116,9 +128,14 @@ void drawLegend(QPainter &painter, const ChartData &data, const ChartLayout &lay
     if (!data.standardPairs.empty())
         legend.add(drawBestMark, bestPairText(data));
     if (data.standardPairs.size() > 1)
-        legend.add(drawPairMark, QStringLiteral("next %1").arg(data.standardPairs.size() - 1));
+        legend.add(drawPairMark,
+            (otherPairSelected(data) ? QStringLiteral("other %1") : QStringLiteral("next %1"))
+                .arg(data.standardPairs.size() - 1));
     if (data.worstCase)
-        legend.add(drawWorstCaseSample, QStringLiteral("worst case"));
+        legend.add(drawWorstCaseSample,
+            otherPairSelected(data)
+                ? QStringLiteral("worst case of pair %1").arg(data.selectedPair + 1)
+                : QStringLiteral("worst case"));
 }
 
 } // namespace

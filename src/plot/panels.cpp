@@ -77,7 +77,7 @@ std::vector<CurveLabel> drawCapacitorCurves(
                 exactLabel(step.tenths, step.exponent, Unit::Farad), false);
     }
     if (!data.standardPairs.empty()) {
-        const double ct = data.standardPairs.front().ctFarad;
+        const double ct = selectedPair(data).ctFarad;
         const bool isStep = std::any_of(steps.begin(), steps.end(),
             [&](const CtStep &step) { return sameValue(step.farad, ct); });
         if (!isStep && !sameValue(data.ctFarad, ct)) {

@@ -2,17 +2,20 @@
 // The design sheet's window as a user works it: its own controls, the selected pair, its
 // copies, what a screen reader reads, and its chart. On Qt's offscreen platform.
 #include "reference_designs.h"
+#include "sheetfigures.h"
 #include "sheetsession.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,13 +48,21 @@ private slots:
     void pairsTableFitsNewFigures();
     void captionsWrapToTheirText();
     void copyCommand();
+    void keysCloseTheSheet_data();
+    void keysCloseTheSheet();
+    void mnemonics_data();
+    void mnemonics();
+    void tabFollowsTheReadingOrder();
 #ifdef TAMBERLO_PLOT
     void saveReport_data();
     void saveReport();
     void chartFollowsTheDesign();
     void saveChart_data();
     void saveChart();
+    void chartTextLegibleOnAnySheet_data();
+    void chartTextLegibleOnAnySheet();
 #endif
+    void readableOnADarkPalette();
 };
 
 void tst_DesignSheet::init()
@@ -227,8 +238,10 @@ void tst_DesignSheet::copies()
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7); // header, five pairs, and the end of the last line
     QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), 7);
-    QCOMPARE(lines[1].split(QLatin1Char('\t')).first(),
-        pairsTable(s)->model()->index(0, 0).data().toString());
+    QCOMPARE(lines[0].split(QLatin1Char('\t')).first(), QStringLiteral("RT (\u03A9)"));
+    QCOMPARE(QLocale::c().toDouble(lines[1].split(QLatin1Char('\t')).first()),
+        sheettest::read(
+            pairsTable(s)->model()->index(0, 0).data().toString(), tamberlo::Unit::Ohm));
 
     // A figure, and the warnings (660.7 \u03A9 is below the recommended RT), each copied whole
     // from its own context menu.
@@ -393,6 +406,147 @@ void tst_DesignSheet::captionsWrapToTheirText()
     wrapLikeFreshLabels();
 }
 
+void tst_DesignSheet::keysCloseTheSheet_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("focus"); // the control that has the focus, by its name
+    QTest::newRow("Escape in the table")
+        << QKeySequence(Qt::Key_Escape) << QStringLiteral("Standard pairs");
+    QTest::newRow("Escape in a tolerance")
+        << QKeySequence(Qt::Key_Escape) << QStringLiteral("RT tolerance");
+    QTest::newRow("Escape on a button") << QKeySequence(Qt::Key_Escape) << QStringLiteral("Copy");
+    QTest::newRow("Ctrl+W in the table")
+        << QKeySequence(Qt::CTRL | Qt::Key_W) << QStringLiteral("Standard pairs");
+    QTest::newRow("Ctrl+W in a current field")
+        << QKeySequence(Qt::CTRL | Qt::Key_W) << QStringLiteral("Discharge current value");
+}
+
+// Escape and Ctrl+W close the sheet wherever the focus is in it; the window stays, with its
+// design, and Ctrl+D there opens the sheet again.
+void tst_DesignSheet::keysCloseTheSheet()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, focus);
+
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(1);
+    QWidget *control = s.control<QWidget>(focus);
+    QVERIFY(control);
+    s.sheet()->activateWindow();
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget() == control
+            || QApplication::focusWidget()->parentWidget() == control,
+        true);
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QVERIFY(!s.sheet()->isVisible());
+    QVERIFY(s.dialog->isVisible());
+    QCOMPARE(s.freq->value(), 100.0);
+    s.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.dialog.get()));
+    s.openSheet();
+    QVERIFY(s.sheet()->isVisible());
+}
+
+void tst_DesignSheet::mnemonics_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Alt+Y, Copy") << QKeySequence(Qt::ALT | Qt::Key_Y) << QStringLiteral("Copy");
+    QTest::newRow("Alt+A, Copy table")
+        << QKeySequence(Qt::ALT | Qt::Key_A) << QStringLiteral("Copy table");
+    QTest::newRow("Alt+M, Copy command")
+        << QKeySequence(Qt::ALT | Qt::Key_M) << QStringLiteral("Copy command");
+#ifdef TAMBERLO_PLOT
+    QTest::newRow("Alt+S, Save chart")
+        << QKeySequence(Qt::ALT | Qt::Key_S) << QStringLiteral("Save chart");
+    QTest::newRow("Alt+E, Save report")
+        << QKeySequence(Qt::ALT | Qt::Key_E) << QStringLiteral("Save report");
+#endif
+}
+
+// Each button of the sheet has a letter of its own among the sheet's mnemonics, and Alt with
+// it presses the button.
+void tst_DesignSheet::mnemonics()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, button);
+
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    QStringList letters;
+    for (const QWidget *w : s.sheet()->findChildren<QWidget *>()) {
+        QString text;
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            text = b->text();
+        else if (const auto *l = qobject_cast<const QLabel *>(w); l && l->buddy())
+            text = l->text();
+        const int at = int(text.indexOf(QLatin1Char('&')));
+        if (at >= 0 && at + 1 < text.size())
+            letters << text.mid(at + 1, 1).toLower();
+    }
+    QStringList unique = letters;
+    unique.removeDuplicates();
+    QCOMPARE(letters.size(), unique.size());
+
+    auto *pushButton = s.control<QPushButton>(button);
+    QVERIFY(pushButton);
+    QVERIFY2(QKeySequence::mnemonic(pushButton->text()) == keys, qPrintable(pushButton->text()));
+    // A file dialog that the button opens is cancelled as soon as it is there.
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, s.sheet(), [&s] {
+        if (auto *dialog = s.sheet()->findChild<QFileDialog *>(); dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    cancel.start(10);
+    QSignalSpy clicked(pushButton, &QPushButton::clicked);
+    s.sheet()->activateWindow();
+    pairsTable(s)->setFocus();
+    QTest::keySequence(pairsTable(s), keys);
+    QTRY_COMPARE(clicked.count(), 1);
+}
+
+// Tab goes through the sheet's controls as they are read, left to right and top to bottom,
+// and after the last one back to the first.
+void tst_DesignSheet::tabFollowsTheReadingOrder()
+{
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    // Every field enabled that the current's range enables.
+    s.control<QComboBox>(QStringLiteral("Discharge current"))->setCurrentIndex(2);
+    const QStringList expected {
+        QStringLiteral("RT series"),
+        QStringLiteral("RT tolerance"),
+        QStringLiteral("CT series"),
+        QStringLiteral("CT tolerance"),
+        QStringLiteral("Discharge current"),
+        QStringLiteral("Lowest discharge current"),
+        QStringLiteral("Highest discharge current"),
+        QStringLiteral("Number of pairs"),
+        QStringLiteral("Check parts"),
+        QStringLiteral("Standard pairs"),
+        QStringLiteral("Copy"),
+        QStringLiteral("Copy table"),
+#ifdef TAMBERLO_PLOT
+        QStringLiteral("Save chart"),
+#endif
+    };
+    s.sheet()->activateWindow();
+    s.control<QWidget>(expected.first())->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    QStringList order;
+    for (int i = 0; i < expected.size() + 1; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        while (focus->accessibleName().isEmpty() && focus->parentWidget())
+            focus = focus->parentWidget();
+        order << focus->accessibleName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // No stop between them that shows nothing (the figures' scroll area took one).
+    QCOMPARE(order, expected + QStringList { expected.first() });
+}
+
 #ifdef TAMBERLO_PLOT
 namespace {
 
@@ -441,6 +595,31 @@ void tst_DesignSheet::chartFollowsTheDesign()
     QVERIFY(!chart->chart());
 }
 
+void tst_DesignSheet::chartTextLegibleOnAnySheet_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a laptop's screen") << QSize(1300, 700);
+    QTest::newRow("a small sheet") << QSize(700, 500);
+    QTest::newRow("a large sheet") << QSize(2400, 1500);
+}
+
+// However small the sheet, the chart is drawn at three quarters of its own size at least, so
+// that its smallest text (13 pixels at its own size) is at least 9 logical pixels high; a
+// chart larger than its room scrolls.
+void tst_DesignSheet::chartTextLegibleOnAnySheet()
+{
+    QFETCH(QSize, size);
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    s.sheet()->resize(size);
+    auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
+    QVERIFY(chart);
+    QTRY_VERIFY(chart->isVisible());
+    const double scale = std::min(double(chart->width()) / tamberlo::plot::kChartWidth,
+        double(chart->height()) / tamberlo::plot::kChartHeight);
+    QVERIFY2(13.0 * scale >= 9.0, qPrintable(QString::number(scale)));
+}
+
 void tst_DesignSheet::saveChart_data()
 {
     QTest::addColumn<QString>("name");
@@ -461,16 +640,22 @@ void tst_DesignSheet::saveChart()
     Session s;
     QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("50")));
     bool asked = false;
+    QString offered;
     QTimer::singleShot(0, s.sheet(), [&] {
         auto *dialog = s.sheet()->findChild<QFileDialog *>(QStringLiteral("saveChartDialog"));
         if (!dialog)
             return;
-        asked = dialog->acceptMode() == QFileDialog::AcceptSave;
+        // Above the window, which stays on top of every other.
+        asked = dialog->acceptMode() == QFileDialog::AcceptSave
+            && dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Save chart")), Qt::LeftButton);
     QVERIFY(asked);
+    // A name from the design.
+    QCOMPARE(offered, QStringLiteral("UC3842-100kHz-50pct.svg"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(start.size()) == start);
@@ -538,6 +723,68 @@ void tst_DesignSheet::saveReport()
     QVERIFY(!s.sheet()->saveReport(dir.filePath(QStringLiteral("missing/report.pdf"))).isEmpty());
 }
 #endif
+
+namespace {
+
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// On a dark palette every text of the sheet's widgets stands out from its own background by
+// 4.5 to 1 at least; the chart keeps its own paper, and its words without a design are in its
+// own ink on it.
+void tst_DesignSheet::readableOnADarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Base, QColor(0x12, 0x12, 0x12));
+    dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x60, 0xb0));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    Session s;
+    QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+    for (QWidget *w : s.sheet()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        const QPalette &p = w->palette();
+        const double ratio = contrast(p.color(w->foregroundRole()), p.color(w->backgroundRole()));
+        QVERIFY2(
+            ratio >= 4.5, qPrintable(w->objectName() + QLatin1Char(' ') + QString::number(ratio)));
+    }
+#ifdef TAMBERLO_PLOT
+    // No design: the chart says why, on its own paper.
+    s.type(s.duty, QStringLiteral("100"));
+    auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
+    QVERIFY(chart && !chart->chart());
+    const QImage image = chart->grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (QColor(image.pixel(x, y)).lightness() < darkest.lightness())
+                darkest = QColor(image.pixel(x, y));
+    QVERIFY2(contrast(darkest, QColor(tamberlo::plot::kBackgroundColour)) >= 4.5,
+        qPrintable(darkest.name()));
+#endif
+    QApplication::setPalette(before);
+}
 
 QTEST_MAIN(tst_DesignSheet)
 #include "tst_designsheet.moc"

@@ -5,6 +5,8 @@
 #include "reference_designs.h"
 #include "sheetsession.h"
 
+#include "gui/sheetlink.h"
+
 #include <QClipboard>
 
 using namespace sheettest;
@@ -23,6 +25,8 @@ private slots:
     void closingHidesItAndCtrlDRaisesIt();
     void theWindowEndsTheProgramSheetAndAll_data();
     void theWindowEndsTheProgramSheetAndAll();
+    void opensBesideTheWindow_data();
+    void opensBesideTheWindow();
 };
 
 void tst_SheetLink::init()
@@ -172,6 +176,9 @@ void tst_SheetLink::theWindowEndsTheProgramSheetAndAll()
     QVERIFY(QTest::qWaitForWindowActive(s.dialog.get()));
     s.openSheet();
     QVERIFY(QTest::qWaitForWindowExposed(s.sheet()));
+    // Escape in the sheet closes the sheet: the window's Escape is the window's, active.
+    s.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.dialog.get()));
     QTimer::singleShot(0, s.dialog.get(), [&] {
         if (how == QLatin1String("escape"))
             QTest::keyClick(s.freq, Qt::Key_Escape);
@@ -182,6 +189,57 @@ void tst_SheetLink::theWindowEndsTheProgramSheetAndAll()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!s.dialog->isVisible());
     QVERIFY(!s.sheet()->isVisible());
+}
+
+void tst_SheetLink::opensBesideTheWindow_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<bool>("whole"); // whether a side has room for all of it
+    const QRect laptop(0, 0, 1366, 740); // 1366 x 768 less a panel
+    const QRect large(0, 0, 1280, 800); // 2560 x 1600 at twice the scale
+    const QSize sheet(1240, 780);
+    const QSize window(380, 90);
+    QTest::newRow("laptop, window top left")
+        << laptop << QRect(QPoint(0, 0), window) << sheet.boundedTo(QSize(1229, 691)) << false;
+    QTest::newRow("laptop, window in the middle")
+        << laptop << QRect(QPoint(493, 325), window) << QSize(1229, 666) << false;
+    QTest::newRow("laptop, window bottom right")
+        << laptop << QRect(QPoint(986, 650), window) << QSize(900, 500) << true;
+    QTest::newRow("large, window top right")
+        << large << QRect(QPoint(900, 0), window) << QSize(800, 700) << true;
+    QTest::newRow("large, window in the middle")
+        << large << QRect(QPoint(450, 355), window) << QSize(1152, 720) << false;
+    QTest::newRow("wide screen, room to the right")
+        << QRect(0, 0, 2560, 1400) << QRect(QPoint(20, 20), window) << sheet << true;
+    QTest::newRow("second screen, room to the left")
+        << QRect(1920, 0, 1920, 1080) << QRect(QPoint(3440, 40), window) << sheet << true;
+}
+
+// Wherever the window stands, the sheet's place lies inside the screen's available area and
+// neither covers the window nor lies under it; it is as large as wanted where a side has
+// room for that, and never larger.
+void tst_SheetLink::opensBesideTheWindow()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, window);
+    QFETCH(QSize, wanted);
+    QFETCH(bool, whole);
+    const QRect placed = tamberlo::gui::besideWindow(window, screen, wanted);
+    const QString where = QStringLiteral("%1,%2 %3x%4")
+                              .arg(placed.x())
+                              .arg(placed.y())
+                              .arg(placed.width())
+                              .arg(placed.height());
+    QVERIFY2(screen.contains(placed), qPrintable(where));
+    QVERIFY2(!placed.intersects(window), qPrintable(where));
+    QVERIFY(placed.width() <= wanted.width() && placed.height() <= wanted.height());
+    if (whole)
+        QCOMPARE(placed.size(), wanted);
+    else
+        QVERIFY2(placed.width() * placed.height() >= wanted.width() * wanted.height() / 3,
+            qPrintable(where));
 }
 
 QTEST_MAIN(tst_SheetLink)

@@ -41,7 +41,11 @@ private slots:
     void windowsOwnPartsNamed();
     void selectionStaysWhileThePairsDo();
     void copiedTexts();
+    void tableReadsBackInTheLocale_data();
+    void tableReadsBackInTheLocale();
     void chartOfTheSheet();
+    void fileNamesFromTheDesign_data();
+    void fileNamesFromTheDesign();
 };
 
 void tst_SheetModel::init()
@@ -538,13 +542,60 @@ void tst_SheetModel::copiedTexts()
         qPrintable(selection));
     QVERIFY(selection.contains(model.worstCase()[0].value));
     QVERIFY(!selection.contains(QLatin1Char('\n')));
+}
 
+void tst_SheetModel::tableReadsBackInTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << QStringLiteral("C");
+    QTest::newRow("en_US") << QStringLiteral("en_US");
+    QTest::newRow("de_DE") << QStringLiteral("de_DE");
+}
+
+// Copy table as a spreadsheet of the locale reads it: a header line of names and units, then
+// one pair a line of plain numbers in those units, which that locale's parser reads back to
+// the pair's figures, and which agree with the cells the table shows.
+void tst_SheetModel::tableReadsBackInTheLocale()
+{
+    QFETCH(QString, locale);
+    const QLocale spreadsheet = locale == QLatin1String("C") ? QLocale::c() : QLocale(locale);
+    QLocale::setDefault(spreadsheet);
+
+    SheetSettings settings;
+    settings.pairCount = 3;
+    const SheetModel model = evaluated(0, 100, 45, settings);
+    QVERIFY(model.result());
     const QStringList lines = model.tableText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 5); // header, three pairs, and the end of the last line
-    QCOMPARE(lines[0], SheetModel::pairColumns().join(QLatin1Char('\t')));
-    for (int i = 1; i <= 3; ++i)
-        QCOMPARE(lines[i], model.pairRows()[std::size_t(i - 1)].join(QLatin1Char('\t')));
+    QCOMPARE(lines[0],
+        QStringLiteral("RT (\u03A9)\tCT (nF)\tFrequency (kHz)\tFrequency error (%)\t"
+                       "Duty cycle (%)\tDuty error (%)\tStall margin (%)"));
     QVERIFY(lines[4].isEmpty());
+    const Unit shownUnits[] = { Unit::Ohm, Unit::Farad, Unit::Hertz, Unit::Percent, Unit::Percent,
+        Unit::Percent, Unit::Percent };
+    const double scales[] = { 1.0, 1e-9, 1e3, 1.0, 1.0, 1.0, 1.0 };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QStringList cells = lines[int(i) + 1].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 7);
+        const StandardPair &pair = model.result()->standard[i].pair;
+        const double exact[] = { pair.rtOhm, pair.ctFarad * 1e9, pair.frequencyHz / 1e3,
+            100.0 * pair.frequencyError, pair.dutyPercent, 100.0 * pair.dutyError,
+            model.result()->standard[i].stallMarginPercent };
+        for (int c = 0; c < 7; ++c) {
+            bool ok = false;
+            const double value = spreadsheet.toDouble(cells[c], &ok);
+            QVERIFY2(ok, qPrintable(cells[c]));
+            QVERIFY2(std::abs(value - exact[c]) <= 1e-9 * std::abs(exact[c]), qPrintable(cells[c]));
+            // The same figure as the table's cell shows with four digits (the errors with two
+            // decimals), in the heading's unit.
+            const QString shown = model.pairRows()[i][c];
+            const double cell = c == 3 || c == 5 ? spreadsheet.toDouble(shown.chopped(2))
+                                                 : read(shown, shownUnits[c]) / scales[c];
+            QVERIFY2(c == 3 || c == 5 ? std::abs(value - cell) <= 0.005 + 1e-12
+                                      : fourDigits(cell, value),
+                qPrintable(shown + QStringLiteral(" ~ ") + cells[c]));
+        }
+    }
 }
 
 // The sheet's chart names both series, shades the recommended RTs and carries the sheet's
@@ -575,9 +626,47 @@ void tst_SheetModel::chartOfTheSheet()
         [](const std::string &note) { return note.find("The RT of pair 3, ") == 0; }));
     QVERIFY(chart.worstCase);
     QCOMPARE(chart.worstCase->rtMinOhm, model.selectedWorstCase()->rtOhm * 0.99);
+    // The chart's chosen pair is the selected one, whose box it draws.
+    QCOMPARE(chart.selectedPair, std::size_t(2));
+    QCOMPARE(chart.standardPairs[2].rtOhm, model.selectedWorstCase()->rtOhm);
 #else
     QSKIP("built without the chart module");
 #endif
+}
+
+void tst_SheetModel::fileNamesFromTheDesign_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<double>("duty");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("3842, 100 kHz, 45 %")
+        << QStringLiteral("C") << 0 << 100.0 << 45.0 << QStringLiteral("UC3842-100kHz-45pct");
+    QTest::newRow("3844, 250 kHz, 40.5 %, German desktop")
+        << QStringLiteral("de_DE") << 1 << 250.0 << 40.5 << QStringLiteral("UC3844-250kHz-40.5pct");
+    QTest::newRow("no design, no name") << QStringLiteral("C") << 0 << 0.0 << 45.0 << QString();
+}
+
+// What the sheet saves is offered under a name that says the design, the same on every
+// desktop.
+void tst_SheetModel::fileNamesFromTheDesign()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, chip);
+    QFETCH(double, frequency);
+    QFETCH(double, duty);
+    QFETCH(QString, stem);
+    QLocale::setDefault(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale));
+    QCOMPARE(evaluated(chip, frequency, duty).fileStem(), stem);
+
+    SheetSettings parts;
+    parts.checkParts = true;
+    parts.rtText = QStringLiteral(" 4k7");
+    parts.ctText = QStringLiteral("2.2 nF");
+    if (!stem.isEmpty())
+        QCOMPARE(evaluated(chip, frequency, duty, parts).fileStem(),
+            stem.left(6) + QStringLiteral("-RT4k7-CT2.2_nF"));
 }
 
 QTEST_GUILESS_MAIN(tst_SheetModel)

@@ -50,6 +50,8 @@ private slots:
     void stallLabelNamesItsCurrents();
     void seriesNamedForEachPart_data();
     void seriesNamedForEachPart();
+    void selectedPairNamed_data();
+    void selectedPairNamed();
 };
 
 void tst_PlotNotes::init()
@@ -221,6 +223,45 @@ void tst_PlotNotes::seriesNamedForEachPart()
     const QString text = svgTextOf(renderChart(data, ChartFormat::Svg));
     QVERIFY2(text.contains(withoutSpaces(legend)), qPrintable(legend));
     QVERIFY2(text.contains(withoutSpaces(curve)), qPrintable(curve));
+}
+
+// The legend and the title name the pair a front end selected, and the worst-case box as
+// that pair's; with the best one selected the chart reads as it always has.
+void tst_PlotNotes::selectedPairNamed_data()
+{
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+    ChartData best = chartOf(designRows()[0].design);
+    best.seriesName = "E96";
+    best.ctSeriesName = "E12";
+    best.standardPairs = { pairOf(best, 698.0, 12e-9), pairOf(best, 715.0, 12e-9) };
+    best.worstCase = WorstCaseBox { 691.0, 705.0, 98e3, 112e3, 46.0, 49.0 };
+    ChartData second = best;
+    second.selectedPair = 1;
+    QTest::newRow("the best pair")
+        << best
+        << QStringList { QStringLiteral("best E96/E12 pair: 698.0 Ω, 12.00 nF"),
+               QStringLiteral("next 1"), QStringLiteral("worst case") }
+        << QStringList { QStringLiteral("pair 2"), QStringLiteral("pair 1") };
+    QTest::newRow("pair 2 selected")
+        << second
+        << QStringList { QStringLiteral("E96/E12 pair 2: 715.0 Ω, 12.00 nF"),
+               QStringLiteral("other 1"), QStringLiteral("worst case of pair 2"),
+               QStringLiteral("maximum duty, pair 2") }
+        << QStringList { QStringLiteral("best E96/E12 pair"), QStringLiteral("next 1") };
+}
+
+void tst_PlotNotes::selectedPairNamed()
+{
+    QFETCH(ChartData, data);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    const QString text = svgTextOf(renderChart(data, ChartFormat::Svg));
+    for (const QString &words : shown)
+        QVERIFY2(text.contains(withoutSpaces(words)), qPrintable(words));
+    for (const QString &words : absent)
+        QVERIFY2(!text.contains(withoutSpaces(words)), qPrintable(words));
 }
 
 QTEST_MAIN(tst_PlotNotes)

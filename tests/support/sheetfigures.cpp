@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheetfigures.h"
 
+#include <QLocale>
+
 namespace sheettest {
 
 QString figure(const SheetModel &model, const QString &name)
@@ -13,7 +15,10 @@ QString figure(const SheetModel &model, const QString &name)
 
 double read(const QString &text, Unit unit)
 {
-    return parseQuantity(text.toStdString(), unit).value_or(std::nan(""));
+    // The sheet writes its decimals as the locale does: read back with the C notation.
+    QString c = text;
+    c.replace(QString(QLocale().decimalPoint()), QStringLiteral("."));
+    return parseQuantity(c.toStdString(), unit).value_or(std::nan(""));
 }
 
 std::pair<double, double> readRange(const QString &text, Unit unit)

@@ -19,7 +19,7 @@ using namespace tamberlo::gui;
 // The value of the figure of that name, or a text that names none.
 QString figure(const SheetModel &model, const QString &name);
 
-// A figure read back, NaN where it is none.
+// A figure read back in the default locale's notation, NaN where it is none.
 double read(const QString &text, Unit unit);
 
 // "from 88.00 kHz to 111.2 kHz": both ends.
