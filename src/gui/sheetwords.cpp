@@ -46,12 +46,13 @@ QString conciseText(double value, Unit unit)
 
 QString voltsText(double volts)
 {
-    return QString::fromStdString(tamberlo::voltsText(volts));
+    return localeFigures(QString::fromStdString(tamberlo::voltsText(volts)));
 }
 
 QString celsiusText(double celsius)
 {
-    return QString::fromStdString(shortestDecimal(celsius)) + QStringLiteral(" \u00B0C");
+    return localeFigures(
+        QString::fromStdString(shortestDecimal(celsius)) + QStringLiteral(" \u00B0C"));
 }
 
 QString signedPercentText(double percent)

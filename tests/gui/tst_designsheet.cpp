@@ -523,13 +523,17 @@ void tst_DesignSheet::tabFollowsTheReadingOrder()
         QStringLiteral("Lowest discharge current"),
         QStringLiteral("Highest discharge current"),
         QStringLiteral("Number of pairs"),
+        QStringLiteral("Threshold swing"),
+        QStringLiteral("Temperature"),
         QStringLiteral("Check parts"),
         QStringLiteral("Standard pairs"),
         QStringLiteral("Copy"),
         QStringLiteral("Copy table"),
 #ifdef TAMBERLO_PLOT
         QStringLiteral("Save chart"),
+        QStringLiteral("Save report"),
 #endif
+        QStringLiteral("Copy command"),
     };
     s.sheet()->activateWindow();
     s.control<QWidget>(expected.first())->setFocus();
