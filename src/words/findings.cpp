@@ -254,10 +254,10 @@ std::string words(const Verdict &v, const Voice &voice)
         if (!std::isnan(v.tolerancePercent) && v.stalledRtOhm != v.rtOhm)
             corner += " less " + conciseText(v.tolerancePercent, Unit::Percent) + ", "
                 + ohms(v.stalledRtOhm) + ",";
-        return windowParts(v, voice) + " stall on an in-spec chip: " + corner + " with "
-            + conciseText(v.currentA, Unit::Ampere) + " discharge current and a threshold swing of "
-            + voltsText(v.swingV) + " is at or below that chip's stall resistance "
-            + ohms(v.stallOhm);
+        return windowParts(v, voice) + " stall on a chip within its datasheet's limits: " + corner
+            + " with " + conciseText(v.currentA, Unit::Ampere)
+            + " discharge current and a threshold swing of " + voltsText(v.swingV)
+            + " is at or below that chip's stall resistance " + ohms(v.stallOhm);
     }
     }
     return {};

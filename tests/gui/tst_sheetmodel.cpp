@@ -479,7 +479,8 @@ void tst_SheetModel::windowsOwnPartsNamed()
     if (kind == QLatin1String("stalls")) {
         // RT at or below 3.8 V over 8.3 mA: no oscillation on a typical chip.
         QVERIFY(window.rtOhm <= oracle::stallResistanceOhm(oracle::kChipCurrent));
-        QVERIFY2(note.contains(QStringLiteral("stall on an in-spec chip")), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("stall on a chip within its datasheet's limits")),
+            qPrintable(note));
         // On the typical chip itself: its 1.6 V swing as written, and 3.8 V over 8.3 mA.
         QVERIFY2(note.endsWith(
                      QStringLiteral("RT %1 with 8.3 mA discharge current and a threshold "

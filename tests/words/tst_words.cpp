@@ -391,11 +391,13 @@ const std::vector<Voiced> &voiced()
                     v.stalledRtOhm = 435.6;
                 }),
             "the window's RT 440.0 \u03A9 and CT 1.500 nF, from its 10 mA model of the 3844/45, "
-            "stall on an in-spec chip: RT 440.0 \u03A9 less 1 %, 435.6 \u03A9, with 7.8 mA "
+            "stall on a chip within its datasheet's limits: RT 440.0 \u03A9 less 1 %, 435.6 "
+            "\u03A9, with 7.8 mA "
             "discharge current and a threshold swing of 1.81 V is at or below that chip's stall "
             "resistance 500.6 \u03A9",
             "The window's RT 440.0 \u03A9 and CT 1.500 nF, from its 10 mA model of the 3844/45, "
-            "stall on an in-spec chip: RT 440.0 \u03A9 less 1 %, 435.6 \u03A9, with 7.8 mA "
+            "stall on a chip within its datasheet's limits: RT 440.0 \u03A9 less 1 %, 435.6 "
+            "\u03A9, with 7.8 mA "
             "discharge current and a threshold swing of 1.81 V is at or below that chip's stall "
             "resistance 500.6 \u03A9." },
     };
