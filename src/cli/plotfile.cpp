@@ -29,8 +29,8 @@ RequestedFile requestedChart(const Request &request, const DesignResult &result)
     const std::optional<plot::ChartFormat> format
         = plot::chartFormatForPath(QString::fromStdString(file.path));
     if (!format) {
-        file.refusal = std::string("the chart's file name must end in ")
-            + plot::acceptedChartEndings();
+        file.refusal
+            = std::string("the chart's file name must end in ") + plot::acceptedChartEndings();
         return file;
     }
     const QByteArray bytes = plot::renderChart(chartData(request, result), *format);
