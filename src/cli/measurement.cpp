@@ -34,6 +34,15 @@ Failure noFit(const Request &request, const DesignResult &result, const Calibrat
     }
     const double measuredHz = request.measuredFrequencyHz.value_or(0.0);
     const int digits = digitsApart(failure.limit, measuredHz);
+    if (failure.fault == CalibrationFault::FasterThanAnySwing)
+        return { kExitNoOscillation,
+            optionName(option("measured-freq")) + ": no threshold swing gives "
+                + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
+                + formatEngineering(result.rtOhm, Unit::Ohm, result.digits.rt) + " and CT "
+                + formatEngineering(result.ctFarad, Unit::Farad, result.digits.ct)
+                + " run no faster than " + formatEngineering(failure.limit, Unit::Hertz, digits)
+                + (request.measuredDutyPercent ? " at the measured duty cycle" : "")
+                + " with a swing above " + voltsText(kMinSwingV) };
     return { kExitNoOscillation,
         optionName(option("measured-freq")) + ": no threshold swing gives "
             + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "

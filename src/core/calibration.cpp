@@ -91,6 +91,11 @@ std::variant<Calibration, CalibrationFailure> calibrate(Family family, double rt
         if (!(fit->swingV < kMaxSwingV))
             return CalibrationFailure { CalibrationFault::SlowerThanAnySwing,
                 1.0 / (oscillatorFrequencyHz(1.0, family) * tau * chargeConstants(kMaxSwingV)) };
+        // The charge alone gives the swing: at this duty cycle it lasts long enough for the
+        // narrowest swing up to this frequency.
+        if (!(fit->swingV > kMinSwingV))
+            return CalibrationFailure { CalibrationFault::FasterThanAnySwing,
+                (*measured.dutyPercent / 100.0) / (tau * chargeConstants(kMinSwingV)) };
         result.swingV = fit->swingV;
         result.dischargeCurrentA = fit->currentA;
         result.currentFitted = true;
@@ -117,6 +122,12 @@ std::variant<Calibration, CalibrationFailure> calibrate(Family family, double rt
             std::isfinite(constants) && widest > 0.0
                 ? 1.0 / (oscillatorFrequencyHz(1.0, family) * tau * constants)
                 : std::numeric_limits<double>::infinity() };
+    }
+    if (!(*swingV > kMinSwingV)) {
+        // The fastest the parts run: the narrowest swing the model admits.
+        const double constants = cycleConstants(kMinSwingV, nominalCurrentA * rtOhm);
+        return CalibrationFailure { CalibrationFault::FasterThanAnySwing,
+            1.0 / (oscillatorFrequencyHz(1.0, family) * tau * constants) };
     }
     result.swingV = *swingV;
     result.dischargeCurrentA = nominalCurrentA;

@@ -47,6 +47,10 @@ enum class CalibrationFault {
     // The measured duty cycle is at or above the family's maximum, which leaves no time for
     // the discharge. limit: the family's maximum duty cycle, percent.
     NoDischargeTime,
+    // The measured frequency is so high (with a measured duty cycle: the charge so short)
+    // that only a swing at or below kMinSwingV gives it. limit: the highest frequency a
+    // swing above it gives (with the measured duty cycle where one is), the output's, Hz.
+    FasterThanAnySwing,
 };
 
 struct CalibrationFailure {

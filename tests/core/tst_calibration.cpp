@@ -32,6 +32,8 @@ private slots:
     void fitsTheSwingOfAChipOnTheModel();
     void refusals_data();
     void refusals();
+    void fasterThanAnySwing_data();
+    void fasterThanAnySwing();
 };
 
 void tst_Calibration::redesignHitsTheTarget_data()
@@ -217,6 +219,51 @@ void tst_Calibration::refusals()
         const auto above = calibrate(family, rtOhm, ctFarad, measurement, 8.3e-3);
         QVERIFY(std::holds_alternative<Calibration>(above));
         QVERIFY(std::get<Calibration>(above).swingV < 4.0);
+    }
+}
+
+void tst_Calibration::fasterThanAnySwing_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<double>("frequencyFactor"); // of the fastest on a 0.1 V swing
+    QTest::addColumn<double>("dutyPercent"); // 0: not measured
+    QTest::newRow("3842 frequency alone, just faster") << Family::UC3842 << 1.001 << 0.0;
+    QTest::newRow("3844 frequency alone, far faster") << Family::UC3844 << 1e30 << 0.0;
+    QTest::newRow("3842 with a duty cycle of 1e-300 %") << Family::UC3842 << 1.0 << 1e-300;
+    QTest::newRow("3844 with a duty cycle of 0.01 %") << Family::UC3844 << 1.0 << 0.01;
+}
+
+// A measurement that only a swing at or below 0.1 V would give is refused, with the fastest
+// frequency a wider swing gives, rather than fitted to a swing that no chip has.
+void tst_Calibration::fasterThanAnySwing()
+{
+    QFETCH(Family, family);
+    QFETCH(double, frequencyFactor);
+    QFETCH(double, dutyPercent);
+    const double rtOhm = 2.2e3;
+    const double ctFarad = 4.7e-9;
+    const double fastestHz = oracle::operatingPointOn(
+        rtOhm, ctFarad, oracle::halvedOutput(family), oracle::chipWithSwing(0.1L, 8.3e-3L))
+                                 .frequencyHz;
+    Measurement measurement { fastestHz * frequencyFactor, std::nullopt };
+    // With a duty cycle the charge alone gives the swing, 2·3 V·tanh(charge / 2): at most
+    // 0.1 V up to duty / (RT·CT·2·atanh(0.1 / 6)).
+    double limitHz = fastestHz;
+    if (dutyPercent > 0.0) {
+        measurement.dutyPercent = dutyPercent;
+        limitHz = (dutyPercent / 100.0) / (rtOhm * ctFarad * 2.0 * std::atanh(0.1 / 6.0));
+    }
+    const auto answer = calibrate(family, rtOhm, ctFarad, measurement, 8.3e-3);
+    const CalibrationFailure *refused = std::get_if<CalibrationFailure>(&answer);
+    QVERIFY(refused);
+    QCOMPARE(refused->fault, CalibrationFault::FasterThanAnySwing);
+    QVERIFY2(close(refused->limit, limitHz, 1e-9), oracle::digits(refused->limit));
+    // Just below the fastest frequency a swing exists, above 0.1 V.
+    if (dutyPercent == 0.0) {
+        measurement.frequencyHz = fastestHz * 0.999;
+        const auto below = calibrate(family, rtOhm, ctFarad, measurement, 8.3e-3);
+        QVERIFY(std::holds_alternative<Calibration>(below));
+        QVERIFY(std::get<Calibration>(below).swingV > 0.1);
     }
 }
 
