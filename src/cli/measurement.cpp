@@ -33,8 +33,8 @@ Failure noFit(const Request &request, const DesignResult &result, const Calibrat
                 + rangeText(duty, result.family) + ")" };
     }
     const double measuredHz = request.measuredFrequencyHz.value_or(0.0);
-    const int digits = digitsApart(failure.limit, measuredHz);
-    if (failure.fault == CalibrationFault::FasterThanAnySwing)
+    if (failure.fault == CalibrationFault::FasterThanAnySwing) {
+        const int digits = digitsApart(measuredHz, failure.limit);
         return { kExitNoOscillation,
             optionName(option("measured-freq")) + ": no threshold swing gives "
                 + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
@@ -43,6 +43,8 @@ Failure noFit(const Request &request, const DesignResult &result, const Calibrat
                 + " run no faster than " + formatEngineering(failure.limit, Unit::Hertz, digits)
                 + (request.measuredDutyPercent ? " at the measured duty cycle" : "")
                 + " with a swing above " + voltsText(kMinSwingV) };
+    }
+    const int digits = digitsApart(failure.limit, measuredHz);
     return { kExitNoOscillation,
         optionName(option("measured-freq")) + ": no threshold swing gives "
             + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
