@@ -3,7 +3,8 @@
 //
 // - Reading never crashes, and what it yields is finite.
 // - A number in the documented notations (an optional sign, a decimal mantissa with an
-//   optional exponent, an optional SI prefix and unit symbol, or the RKM form "4k7") reads as
+//   optional exponent, an optional SI prefix (or SPICE's "meg") and unit symbol, or the RKM
+//   form "4k7") reads as
 //   the correctly rounded double of the decimal it stands for: the mantissa with the prefix's
 //   power of ten added to its exponent, converted here by strtod.
 // - Whatever reads, and any finite double, written is short, free of NUL and control bytes,
@@ -155,6 +156,18 @@ std::optional<int> takePrefix(std::string_view &text, Unit unit)
     return std::nullopt;
 }
 
+// SPICE's mega, "meg" in any case, at the start of text: a prefix after a number only,
+// never in RKM ("4meg7" is no notation).
+bool startsWithSpiceMega(std::string_view text)
+{
+    if (text.size() < 3)
+        return false;
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    };
+    return lower(text[0]) == 'm' && lower(text[1]) == 'e' && lower(text[2]) == 'g';
+}
+
 // The rest after a number: spaces, an optional unit symbol, nothing else.
 bool isUnitTail(std::string_view rest, Unit unit)
 {
@@ -177,7 +190,7 @@ std::optional<std::string> documentedDecimal(std::string_view text, Unit unit)
 
     // RKM: the prefix (or R for ohms) stands where the decimal point would: 4k7, 2R2, M47,
     // 100R.
-    if (!text.empty()) {
+    if (!text.empty() && !startsWithSpiceMega(text)) {
         std::string_view rest = text;
         std::optional<int> exponent;
         if (unit == Unit::Ohm && rest.front() == 'R') {
@@ -208,8 +221,14 @@ std::optional<std::string> documentedDecimal(std::string_view text, Unit unit)
     long exponent = *stated;
     skipSpaces(text);
     std::string_view rest = text;
-    if (const std::optional<int> prefix = takePrefix(rest, unit);
-        prefix && isUnitTail(rest, unit)) {
+    if (unit != Unit::Percent && startsWithSpiceMega(rest)) {
+        rest.remove_prefix(3);
+        if (isUnitTail(rest, unit)) {
+            exponent += 6;
+            text = rest;
+        }
+    } else if (const std::optional<int> prefix = takePrefix(rest, unit);
+               prefix && isUnitTail(rest, unit)) {
         exponent += *prefix;
         text = rest;
     }
