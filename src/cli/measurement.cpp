@@ -32,26 +32,24 @@ Failure noFit(const Request &request, const DesignResult &result, const Calibrat
                 + " % leaves no time to discharge CT at the measured frequency (its range is "
                 + rangeText(duty, result.family) + ")" };
     }
+    // The measured frequency beyond the one the parts reach at the model's narrowest or
+    // widest swing, each printed with the digits that set the two apart.
     const double measuredHz = request.measuredFrequencyHz.value_or(0.0);
-    if (failure.fault == CalibrationFault::FasterThanAnySwing) {
-        const int digits = digitsApart(measuredHz, failure.limit);
-        return { kExitNoOscillation,
-            optionName(option("measured-freq")) + ": no threshold swing gives "
-                + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
-                + formatEngineering(result.rtOhm, Unit::Ohm, result.digits.rt) + " and CT "
-                + formatEngineering(result.ctFarad, Unit::Farad, result.digits.ct)
-                + " run no faster than " + formatEngineering(failure.limit, Unit::Hertz, digits)
-                + (request.measuredDutyPercent ? " at the measured duty cycle" : "")
-                + " with a swing above " + voltsText(kMinSwingV) };
-    }
-    const int digits = digitsApart(failure.limit, measuredHz);
+    const bool faster = failure.fault == CalibrationFault::FasterThanAnySwing;
+    const int digits
+        = faster ? digitsApart(measuredHz, failure.limit) : digitsApart(failure.limit, measuredHz);
+    const std::string bound = faster ? std::string(" run no faster than ")
+            + formatEngineering(failure.limit, Unit::Hertz, digits)
+            + (request.measuredDutyPercent ? " at the measured duty cycle" : "")
+            + " with a swing above " + voltsText(kMinSwingV)
+                                     : std::string(" run no slower than ")
+            + formatEngineering(failure.limit, Unit::Hertz, digits) + " with a swing below "
+            + voltsText(kMaxSwingV);
     return { kExitNoOscillation,
         optionName(option("measured-freq")) + ": no threshold swing gives "
             + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
             + formatEngineering(result.rtOhm, Unit::Ohm, result.digits.rt) + " and CT "
-            + formatEngineering(result.ctFarad, Unit::Farad, result.digits.ct)
-            + " run no slower than " + formatEngineering(failure.limit, Unit::Hertz, digits)
-            + " with a swing below " + voltsText(kMaxSwingV) };
+            + formatEngineering(result.ctFarad, Unit::Farad, result.digits.ct) + bound };
 }
 
 // The command line of the design that the parts' figures make on the nominal chip, as
