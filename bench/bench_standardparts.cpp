@@ -28,8 +28,8 @@ const std::vector<PartsTarget> &designs()
             for (double f : { 20e3, 52e3, 100e3, 200e3, 300e3, 500e3 }) {
                 for (double share : { 0.4, 0.6, 0.9, 0.98 }) {
                     if (f <= traits.maxFrequencyHz)
-                        targets.push_back(
-                            { family, f, share * traits.maxDutyPercent, traits.dischargeCurrentA });
+                        targets.push_back({ family, f, share * traits.maxDutyPercent,
+                            chipModel(family, traits.dischargeCurrentA) });
                 }
             }
         }
@@ -46,8 +46,7 @@ std::vector<StandardPair> bruteForce(const PartsTarget &target, ESeries series)
     const std::vector<double> &cts = standardCapacitorsFarad(series);
     for (double rt : standardResistorsOhm(series)) {
         for (double ct : cts) {
-            const OperatingPoint op
-                = operatingPoint(rt, ct, target.family, target.dischargeCurrentA);
+            const OperatingPoint op = operatingPoint(rt, ct, target.chip);
             // NaN, where the parts do not oscillate, fails both comparisons.
             if (!(op.dutyPercent <= target.maxDutyPercent) || !(op.frequencyHz <= maxFrequencyHz))
                 continue;

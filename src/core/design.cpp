@@ -232,12 +232,11 @@ void addStandardPairs(const DesignRequest &request, DesignResult &result)
 {
     if (!wantsStandardPairs(request))
         return;
-    const double currentA = result.dischargeCurrentA;
     const ToleranceBox corners = boxOf(request, result.spread, 0.0, 0.0);
-    const std::vector<StandardPair> pairs = bestStandardPairs(
-        { request.family, request.frequencyHz, request.dutyPercent, currentA, swingOf(result.chip),
-            corners.rtTolerance, stallResistanceOhm(stallCorner(corners)) },
-        { *request.rtSeries, *request.ctSeries }, request.pairCount);
+    const std::vector<StandardPair> pairs
+        = bestStandardPairs({ request.family, request.frequencyHz, request.dutyPercent, result.chip,
+                                corners.rtTolerance, stallResistanceOhm(stallCorner(corners)) },
+            { *request.rtSeries, *request.ctSeries }, request.pairCount);
     if (pairs.empty()) {
         Verdict v(Finding::NoStandardPair, Subject::BestPair);
         v.series = request.rtSeries;

@@ -105,7 +105,7 @@ std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, PartSerie
     const std::vector<double> &rts = standardResistorsOhm(series.rt);
     const std::vector<double> &cts = standardCapacitorsFarad(series.ct);
     const double maxFrequencyHz = familyTraits(target.family).maxFrequencyHz;
-    const ChipModel chip = chipModel(target.family, target.dischargeCurrentA, target.swingV);
+    const ChipModel &chip = target.chip;
     const double stallOhm = stallResistanceOhm(chip);
     // Whether an RT oscillates on the nominal chip and at the spread's worst corner; true for
     // every RT above the first that does.

@@ -10,8 +10,9 @@
 namespace tamberlo {
 
 // What the standard parts should do: the switching frequency to hit and the duty cycle not to
-// exceed, on a family whose discharge current is taken as dischargeCurrentA and whose
-// thresholds swing by swingV about kThresholdCentreV. A pair is offered only where its RT,
+// exceed, on one chip of a family (its reference, thresholds and discharge current, as the
+// design's own figures take them, so that a pair's figures and times agree with the design's
+// to the last bit). A pair is offered only where its RT,
 // less rtTolerance (a fraction), lies above cornerStallOhm: the stall resistance of the chip
 // at the worst corner of its spread, so that the pair oscillates on every chip within its
 // datasheet's limits.
@@ -19,8 +20,7 @@ struct PartsTarget {
     Family family;
     double frequencyHz;
     double maxDutyPercent;
-    double dischargeCurrentA;
-    double swingV = kChipSwingV;
+    ChipModel chip;
     double rtTolerance = 0.0;
     double cornerStallOhm = 0.0;
 };

@@ -199,9 +199,10 @@ void tst_StandardParts::equalsBruteForce()
     QFETCH(int, count);
     QFETCH(Design, design);
     const std::vector<double> expected = bruteForceScores(design, series, count);
-    const std::vector<StandardPair> pairs = bestStandardPairs(
-        { design.family, design.frequencyHz, design.maxDutyPercent, design.currentA }, series,
-        count);
+    const std::vector<StandardPair> pairs
+        = bestStandardPairs({ design.family, design.frequencyHz, design.maxDutyPercent,
+                                chipModel(design.family, design.currentA) },
+            series, count);
     QCOMPARE(pairs.size(), expected.size());
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const StandardPair &pair = pairs[i];
@@ -249,7 +250,7 @@ void tst_StandardParts::finerSeriesNeverScoresWorse()
     QFETCH(ESeries, fine);
     QFETCH(Design, design);
     const PartsTarget target { design.family, design.frequencyHz, design.maxDutyPercent,
-        design.currentA };
+        chipModel(design.family, design.currentA) };
     const std::vector<StandardPair> coarsePairs = bestStandardPairs(target, coarse, 1);
     const std::vector<StandardPair> finePairs = bestStandardPairs(target, fine, 1);
     // Every pair of the coarse series is one of the fine series too.
@@ -290,8 +291,8 @@ void tst_StandardParts::pairsStayWithinLimits()
     for (double f = 10e3; f <= limits.maxFrequencyHz; f += 35e3) {
         for (double duty = 1.0; duty < limits.maxDutyPercent;
              duty += 0.5 * limits.maxDutyPercent / 25.0) {
-            const std::vector<StandardPair> pairs
-                = bestStandardPairs({ family, f, duty, limits.nominalCurrentA }, series, 5);
+            const std::vector<StandardPair> pairs = bestStandardPairs(
+                { family, f, duty, chipModel(family, limits.nominalCurrentA) }, series, 5);
             designsWithPairs += pairs.empty() ? 0 : 1;
             for (const StandardPair &pair : pairs) {
                 const Point p = pointOf(pair.rtOhm, pair.ctFarad, family, limits.nominalCurrentA);
@@ -331,8 +332,9 @@ void tst_StandardParts::noFeasiblePair()
     QFETCH(ESeries, series);
     QFETCH(Design, design);
     QVERIFY(bruteForceScores(design, { series, series }, 1).empty());
-    QVERIFY(bestStandardPairs(
-        { design.family, design.frequencyHz, design.maxDutyPercent, design.currentA }, series, 3)
+    QVERIFY(bestStandardPairs({ design.family, design.frequencyHz, design.maxDutyPercent,
+                                  chipModel(design.family, design.currentA) },
+        series, 3)
                 .empty());
 }
 

@@ -107,8 +107,7 @@ void checkPair(const DesignResult &result, const RankedPair &ranked)
         "standard values print with four digits", what);
     checkDigits({ result.family, result.dischargeCurrentA, pair.rtOhm, pair.ctFarad,
         pair.frequencyHz, pair.dutyPercent, ranked.digits, swingOf(result.chip) });
-    const OscillatorTimes times = oscillatorTimes(pair.rtOhm, pair.ctFarad,
-        chipModel(result.family, result.dischargeCurrentA, swingOf(result.chip)));
+    const OscillatorTimes times = oscillatorTimes(pair.rtOhm, pair.ctFarad, result.chip);
     TAMBERLO_FUZZ_CHECK(ranked.times.chargeSeconds == times.chargeSeconds
             && ranked.times.dischargeSeconds == times.dischargeSeconds
             && ranked.times.outputOffSeconds == times.outputOffSeconds,

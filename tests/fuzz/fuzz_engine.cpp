@@ -200,8 +200,7 @@ std::vector<Ranked> rankEveryPair(const PartsTarget &target, ESeries series)
     std::vector<Ranked> ranked;
     for (const double rt : standardResistorsOhm(series)) {
         for (const double ct : standardCapacitorsFarad(series)) {
-            const OperatingPoint op
-                = operatingPoint(rt, ct, target.family, target.dischargeCurrentA);
+            const OperatingPoint op = operatingPoint(rt, ct, target.chip);
             if (!std::isfinite(op.frequencyHz) || !(op.dutyPercent <= target.maxDutyPercent)
                 || !(op.frequencyHz <= traits.maxFrequencyHz))
                 continue;
@@ -227,13 +226,13 @@ void standardPairs(const PartsTarget &target, ESeries series, int count)
     const std::vector<StandardPair> found = bestStandardPairs(target, series, count);
     const bool inRange = inside(target.frequencyHz, kMinFrequencyHz, traits.maxFrequencyHz)
         && target.maxDutyPercent > 0.0 && target.maxDutyPercent < traits.maxDutyPercent
-        && inside(target.dischargeCurrentA, kMinCurrentA, kMaxCurrentA);
+        && inside(target.chip.dischargeCurrentA, kMinCurrentA, kMaxCurrentA);
     if (!inRange)
         return;
 
     const std::vector<Ranked> every = rankEveryPair(target, series);
-    const std::string what
-        = design(target.family, target.frequencyHz, target.maxDutyPercent, target.dischargeCurrentA)
+    const std::string what = design(target.family, target.frequencyHz, target.maxDutyPercent,
+                                 target.chip.dischargeCurrentA)
         + ", " + seriesName(series) + ", best " + std::to_string(count);
     const std::size_t expected = std::min(every.size(), std::size_t(count));
     TAMBERLO_FUZZ_CHECK(found.size() == expected, "the search finds as many pairs as there are",
@@ -373,7 +372,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         && dutyPercent) {
         const double count = fields.number(7).value_or(1.0);
         if (count >= 1.0 && count <= kMaxRankedPairs)
-            standardPairs({ *family, *frequencyHz, *dutyPercent, currentA }, *series, int(count));
+            standardPairs({ *family, *frequencyHz, *dutyPercent, chipModel(*family, currentA) },
+                *series, int(count));
     }
     tamberlo::fuzz::checkEvaluations(*family, fields);
     tamberlo::fuzz::checkMeasuredParts(*family, fields);
