@@ -9,6 +9,7 @@
 // gives the frequency asked for on the same chip.
 #pragma once
 
+#include "core/chip.h"
 #include "core/family.h"
 
 #include <optional>
@@ -60,7 +61,8 @@ struct CalibrationFailure {
 
 // The chip parameters that make the model of the fitted parts give the measurement, or why
 // none can. RT, CT and the nominal current positive and finite.
+// The swing is fitted about the basis's centre and below its widest swing.
 std::variant<Calibration, CalibrationFailure> calibrate(Family family, double rtOhm, double ctFarad,
-    const Measurement &measured, double nominalCurrentA) noexcept;
+    const Measurement &measured, double nominalCurrentA, const ThresholdBasis &basis = {}) noexcept;
 
 } // namespace tamberlo

@@ -8,14 +8,29 @@
 
 namespace tamberlo {
 
-ChipModel chipModel(Family family, double dischargeCurrentA, double swingV) noexcept
+double thresholdCentreV(const ThresholdBasis &basis) noexcept
+{
+    return 0.5 * (basis.lowerThresholdV + basis.upperThresholdV);
+}
+
+double maxSwingV(const ThresholdBasis &basis) noexcept
+{
+    return 2.0 * thresholdCentreV(basis);
+}
+
+ChipModel chipModel(
+    Family family, double dischargeCurrentA, double swingV, const ThresholdBasis &basis) noexcept
 {
     ChipModel chip;
     chip.halvesOutput = family == Family::UC3844;
+    chip.referenceV = basis.referenceV;
     chip.dischargeCurrentA = dischargeCurrentA;
-    if (swingV != kChipSwingV) {
-        chip.lowerThresholdV = kThresholdCentreV - 0.5 * swingV;
-        chip.upperThresholdV = kThresholdCentreV + 0.5 * swingV;
+    chip.lowerThresholdV = basis.lowerThresholdV;
+    chip.upperThresholdV = basis.upperThresholdV;
+    if (swingV != basis.swingV) {
+        const double centreV = thresholdCentreV(basis);
+        chip.lowerThresholdV = centreV - 0.5 * swingV;
+        chip.upperThresholdV = centreV + 0.5 * swingV;
     }
     return chip;
 }

@@ -35,6 +35,12 @@ inline constexpr double kMaxSwingV = 2.0 * kThresholdCentreV;
 // the frequency infinite and the duty cycle 0 / 0).
 inline constexpr double kMinSwingV = 0.1;
 
+// A closed range, lowest first.
+struct Span {
+    double low;
+    double high;
+};
+
 // One chip: CT charges through RT from VREF between the thresholds and discharges with the
 // sink current less RT's current. halvesOutput for 3844/45, whose output runs at half the
 // oscillator's frequency and is on for one charge in two cycles.
@@ -46,20 +52,30 @@ struct ChipModel {
     double dischargeCurrentA = kChipDischargeCurrentA;
 };
 
-// The nominal chip of a family with a given current and swing about the centre.
-ChipModel chipModel(Family family, double dischargeCurrentA, double swingV = kChipSwingV) noexcept;
+// Where a line of parts puts its thresholds: its reference, its typical thresholds, and their
+// swing as its datasheet writes it (swingV: the typical swing gives the typical thresholds bit
+// for bit). Another swing moves both thresholds by half its change about their centre. The
+// default is the UC384x's.
+struct ThresholdBasis {
+    double referenceV = kChipReferenceV;
+    double lowerThresholdV = kChipLowerThresholdV;
+    double upperThresholdV = kChipUpperThresholdV;
+    double swingV = kChipSwingV;
+};
+// The centre the swing moves about, (VL + VH) / 2, and the widest swing about it that keeps
+// the lower threshold above 0 V.
+double thresholdCentreV(const ThresholdBasis &basis) noexcept;
+double maxSwingV(const ThresholdBasis &basis) noexcept;
+
+// The nominal chip of a family with a given current and swing about the basis's centre.
+ChipModel chipModel(Family family, double dischargeCurrentA, double swingV = kChipSwingV,
+    const ThresholdBasis &basis = {}) noexcept;
 // The thresholds' swing VH − VL.
 double swingOf(const ChipModel &chip) noexcept;
 
-// A closed range, lowest first.
-struct Span {
-    double low;
-    double high;
-};
-
-// The spread the worst case covers: the swing about kThresholdCentreV and the discharge
-// current. The reference stays at kChipReferenceV: the swing's spread is fitted to the
-// datasheets' frequency at 5 V and so takes in what the reference adds there.
+// The spread the worst case covers: the swing about the thresholds' centre and the discharge
+// current. The reference stays at its typical value: the swing's spread is fitted to the
+// datasheets' frequency at the typical reference and so takes in what the reference adds.
 struct ChipSpread {
     Span swingV;
     Span dischargeCurrentA;

@@ -41,7 +41,8 @@ ToleranceBox boxOf(
 {
     return { request.family, rtOhm, ctFarad, request.rtTolerancePercent.value_or(0.0) / 100.0,
         request.ctTolerancePercent.value_or(0.0) / 100.0, spread.dischargeCurrentA.low,
-        spread.dischargeCurrentA.high, spread.swingV.low, spread.swingV.high };
+        spread.dischargeCurrentA.high, spread.swingV.low, spread.swingV.high,
+        partLineTraits(request.part).thresholds };
 }
 
 // RT rounded to four significant digits, as a front end shows it.
@@ -117,7 +118,7 @@ void warnOfRequest(const DesignRequest &request, DesignResult &result)
     if (!request.dischargeCurrentA && rangeExcludesFamilyCurrent(request)) {
         Verdict v(Finding::FamilyCurrentOutsideRange);
         v.currentA = result.dischargeCurrentA;
-        v.familyCurrentA = kChipDischargeCurrentA;
+        v.familyCurrentA = partLineTraits(request.part).dischargeCurrentA;
         result.warnings.push_back(v);
     }
     if (temperatureBeyondDatasheet(result.temperature)) {
@@ -126,7 +127,7 @@ void warnOfRequest(const DesignRequest &request, DesignResult &result)
         result.warnings.push_back(v);
     }
     if (request.mode == DesignMode::Forward && request.frequencyHz < kPrefixHintBelowHz
-        && request.frequencyHz * 1e3 <= familyTraits(request.family).maxFrequencyHz) {
+        && request.frequencyHz * 1e3 <= lineMaxFrequencyHz(request.part, request.family)) {
         Verdict v(Finding::FrequencyWithoutPrefix);
         v.frequencyHz = request.frequencyHz;
         result.warnings.push_back(v);
@@ -202,7 +203,7 @@ void warnOfDesignParts(const DesignRequest &request, DesignResult &result)
         v.limit = kDelayFreeOscillatorHz;
         result.warnings.push_back(v);
     }
-    const double maxFrequencyHz = familyTraits(request.family).maxFrequencyHz;
+    const double maxFrequencyHz = lineMaxFrequencyHz(request.part, request.family);
     if (request.mode == DesignMode::Parts && result.frequencyHz > maxFrequencyHz) {
         Verdict v(Finding::AboveMaximumFrequency);
         v.frequencyHz = result.frequencyHz;
@@ -235,13 +236,14 @@ void addStandardPairs(const DesignRequest &request, DesignResult &result)
     const ToleranceBox corners = boxOf(request, result.spread, 0.0, 0.0);
     const std::vector<StandardPair> pairs
         = bestStandardPairs({ request.family, request.frequencyHz, request.dutyPercent, result.chip,
-                                corners.rtTolerance, stallResistanceOhm(stallCorner(corners)) },
+                                corners.rtTolerance, stallResistanceOhm(stallCorner(corners)),
+                                lineMaxFrequencyHz(request.part, request.family) },
             { *request.rtSeries, *request.ctSeries }, request.pairCount);
     if (pairs.empty()) {
         Verdict v(Finding::NoStandardPair, Subject::BestPair);
         v.series = request.rtSeries;
         v.dutyPercent = request.dutyPercent;
-        v.limit = familyTraits(request.family).maxFrequencyHz;
+        v.limit = lineMaxFrequencyHz(request.part, request.family);
         result.failure = v;
         return;
     }
@@ -280,7 +282,7 @@ void addWorstCase(const DesignRequest &request, DesignResult &result)
         result.warnings.push_back(v);
         return;
     }
-    const double maxFrequencyHz = familyTraits(request.family).maxFrequencyHz;
+    const double maxFrequencyHz = lineMaxFrequencyHz(request.part, request.family);
     if (worst.frequencyHzMax > maxFrequencyHz) {
         Verdict v(Finding::WorstCaseAboveMaximumFrequency);
         v.frequencyHz = worst.frequencyHzMax;
@@ -389,7 +391,7 @@ const char *findingCode(const Verdict &verdict) noexcept
 
 double nominalCurrentA(const DesignRequest &request) noexcept
 {
-    return request.dischargeCurrentA.value_or(kChipDischargeCurrentA);
+    return request.dischargeCurrentA.value_or(partLineTraits(request.part).dischargeCurrentA);
 }
 
 bool wantsWorstCase(const DesignRequest &request) noexcept
@@ -402,22 +404,24 @@ double nominalSwingV(const DesignRequest &request) noexcept
 {
     if (request.thresholdSwingV)
         return *request.thresholdSwingV;
+    const double typicalV = partLineTraits(request.part).thresholds.swingV;
     if (!request.thresholdSwingRange)
-        return kChipSwingV;
+        return typicalV;
     const Span &range = *request.thresholdSwingRange;
-    if (kChipSwingV >= range.low && kChipSwingV <= range.high)
-        return kChipSwingV;
+    if (typicalV >= range.low && typicalV <= range.high)
+        return typicalV;
     return 0.5 * (range.low + range.high);
 }
 
 ChipModel nominalChip(const DesignRequest &request) noexcept
 {
-    return chipModel(request.family, nominalCurrentInRangeA(request), nominalSwingV(request));
+    return chipModel(request.family, nominalCurrentInRangeA(request), nominalSwingV(request),
+        partLineTraits(request.part).thresholds);
 }
 
 ChipSpread coveredSpread(const DesignRequest &request) noexcept
 {
-    ChipSpread spread = datasheetSpread();
+    ChipSpread spread = lineSpread(request.part);
     if (request.dischargeCurrentRange)
         spread.dischargeCurrentA
             = { request.dischargeCurrentRange->lowA, request.dischargeCurrentRange->highA };
@@ -442,14 +446,14 @@ double nominalCurrentInRangeA(const DesignRequest &request) noexcept
     const CurrentRange &range = *request.dischargeCurrentRange;
     if (rangeExcludesFamilyCurrent(request))
         return 0.5 * (range.lowA + range.highA);
-    return kChipDischargeCurrentA;
+    return partLineTraits(request.part).dischargeCurrentA;
 }
 
 bool rangeExcludesFamilyCurrent(const DesignRequest &request) noexcept
 {
     if (!request.dischargeCurrentRange)
         return false;
-    const double familyA = kChipDischargeCurrentA;
+    const double familyA = partLineTraits(request.part).dischargeCurrentA;
     return !(familyA >= request.dischargeCurrentRange->lowA
         && familyA <= request.dischargeCurrentRange->highA);
 }
@@ -472,7 +476,7 @@ std::optional<TimingParts> partsOnFamily(const DesignRequest &request, Family fa
 {
     const FamilyTraits &traits = familyTraits(family);
     if (request.mode != DesignMode::Forward || !(request.dutyPercent < traits.maxDutyPercent)
-        || !(request.frequencyHz <= traits.maxFrequencyHz))
+        || !(request.frequencyHz <= lineMaxFrequencyHz(request.part, family)))
         return std::nullopt;
     // The exact parts alone: no standard pairs and no worst case, the current the nominal
     // figures take on that family.
@@ -555,6 +559,7 @@ DesignResult evaluateDesign(const DesignRequest &request)
 {
     DesignResult result;
     result.family = request.family;
+    result.part = request.part;
     result.dischargeCurrentA = nominalCurrentInRangeA(request);
     result.chip = nominalChip(request);
     result.spread = coveredSpread(request);

@@ -8,6 +8,7 @@
 #include "core/digits.h"
 #include "core/eseries.h"
 #include "core/family.h"
+#include "core/part.h"
 #include "core/quantity.h"
 #include "core/standardparts.h"
 #include "core/timing.h"
@@ -70,19 +71,22 @@ enum class DesignMode {
 struct DesignRequest {
     DesignMode mode = DesignMode::Forward;
     Family family = Family::UC3842;
+    // The line of parts on the board: its thresholds, reference, current and spread, and its
+    // frequency limit.
+    PartLine part = PartLine::UC384x;
     double frequencyHz = 0.0; // Forward: the output (switching) frequency
     double dutyPercent = 0.0; // Forward: the maximum duty cycle
     double rtOhm = 0.0; // Parts
     double ctFarad = 0.0; // Parts
-    // One current replaces the chip's nominal kChipDischargeCurrentA everywhere and leaves
-    // the current's spread out of the worst case; a range is the spread the worst case
-    // covers, and the nominal figures take a current inside it (nominalCurrentInRangeA).
-    // Neither: the datasheets' spread, kChipDischargeCurrentMinA to kChipDischargeCurrentMaxA.
+    // One current replaces the part's typical current everywhere and leaves the current's
+    // spread out of the worst case; a range is the spread the worst case covers, and the
+    // nominal figures take a current inside it (nominalCurrentInRangeA). Neither: the part's
+    // spread at 25 °C (lineSpread()).
     std::optional<double> dischargeCurrentA;
     std::optional<CurrentRange> dischargeCurrentRange;
-    // The thresholds' swing about kThresholdCentreV, likewise: one swing replaces the nominal
-    // kChipSwingV and leaves the swing's spread out; a range is the spread covered. Neither:
-    // kChipSwingMinV to kChipSwingMaxV. Each above kMinSwingV and below kMaxSwingV.
+    // The thresholds' swing about the part's centre, likewise: one swing replaces the part's
+    // typical swing and leaves the swing's spread out; a range is the spread covered. Neither:
+    // the part's spread. Each above kMinSwingV and below the part's maxSwingV().
     std::optional<double> thresholdSwingV;
     std::optional<Span> thresholdSwingRange;
     // The temperatures the chip's spread is taken over: 25 °C where none is given.
@@ -255,6 +259,7 @@ struct BuiltWorstCase {
 // pair, say); a front end shows no figure of a design that fails.
 struct DesignResult {
     Family family = Family::UC3842;
+    PartLine part = PartLine::UC384x;
     // The current the nominal figures (parts, stall, pairs, times) are computed with, and the
     // worst case's where no range is given: nominalCurrentInRangeA().
     double dischargeCurrentA = 0.0;
@@ -284,7 +289,7 @@ struct DesignResult {
     std::optional<Verdict> failure;
 };
 
-// The discharge current the nominal figures use: the one given, else kChipDischargeCurrentA.
+// The discharge current the nominal figures use: the one given, else the part's typical one.
 double nominalCurrentA(const DesignRequest &request) noexcept;
 // The discharge current for the nominal figures that lies inside a given range: the family's
 // where the range holds it, else the range's middle. Without a range, or with one current
@@ -293,7 +298,8 @@ double nominalCurrentInRangeA(const DesignRequest &request) noexcept;
 // Whether a range is given that does not hold the family's nominal current, so that
 // nominalCurrentInRangeA() takes the range's middle.
 bool rangeExcludesFamilyCurrent(const DesignRequest &request) noexcept;
-// The nominal swing: the one given, else kChipSwingV where a range given holds it, else the
+// The nominal swing: the one given, else the part's typical one where a range given holds it,
+// else the
 // range's middle.
 double nominalSwingV(const DesignRequest &request) noexcept;
 // The nominal chip of a request, and the spread its worst case covers.

@@ -10,23 +10,35 @@ namespace tamberlo {
 namespace {
 
 // Where each figure is read: docs/model.md, "The parts".
+constexpr ThresholdBasis kUc384xThresholds {};
+constexpr Span kUc384xSwingSpreadV { kChipSwingMinV, kChipSwingMaxV };
+constexpr Span kUc384xCurrentSpreadA { kChipDischargeCurrentMinA, kChipDischargeCurrentMaxA };
+constexpr Span kUc384xTestPointHz { 47e3, 57e3 };
+// The UCC28C4x and UCC38C4x: 1.9 V of amplitude about a centre fitted to 53 kHz at the test
+// point and 8.4 mA.
+constexpr ThresholdBasis kBicmosThresholds { 5.0, 0.50, 2.40, 1.90 };
+constexpr Span kBicmosSwingSpreadV { 1.837, 1.981 };
+constexpr Span kBicmosCurrentSpreadA { 7.7e-3, 9.0e-3 };
+constexpr Span kBicmosTestPointHz { 50.5e3, 55e3 };
+
 constexpr std::array<PartLineTraits, 6> kLines { {
-    { "UC384x", kChipReferenceV, kChipLowerThresholdV, kChipUpperThresholdV, Source::Uc384x,
-        kChipDischargeCurrentA, kChipDischargeCurrentMinA, kChipDischargeCurrentMaxA,
-        Source::Datasheet, 500e3, Source::Datasheet, std::nullopt },
-    { "UC384xA", kChipReferenceV, kChipLowerThresholdV, kChipUpperThresholdV, Source::Uc384x,
-        kChipDischargeCurrentA, kChipDischargeCurrentMinA, kChipDischargeCurrentMaxA,
-        Source::Uc384x, 500e3, Source::Uc384x, std::nullopt },
-    { "UC384xB", kChipReferenceV, kChipLowerThresholdV, kChipUpperThresholdV, Source::Uc384x,
-        kChipDischargeCurrentA, kChipDischargeCurrentMinA, kChipDischargeCurrentMaxA,
-        Source::Uc384x, 500e3, Source::Datasheet, std::nullopt },
-    { "CS384xB", 5.0, 1.0, 2.7, Source::Datasheet, 8.3e-3, kChipDischargeCurrentMinA,
-        kChipDischargeCurrentMaxA, Source::Datasheet, 500e3, Source::Uc384x, std::nullopt },
-    { "UCC28C4x", 5.0, 0.7, 2.5, Source::Datasheet, kChipDischargeCurrentA,
-        kChipDischargeCurrentMinA, kChipDischargeCurrentMaxA, Source::Uc384x, 1e6,
+    { "UC384x", kUc384xThresholds, Source::Uc384x, kUc384xSwingSpreadV, kChipDischargeCurrentA,
+        kUc384xCurrentSpreadA, Source::Datasheet, kUc384xTestPointHz, Source::Datasheet, 500e3,
+        Source::Datasheet, std::nullopt },
+    { "UC384xA", kUc384xThresholds, Source::Uc384x, kUc384xSwingSpreadV, kChipDischargeCurrentA,
+        kUc384xCurrentSpreadA, Source::Uc384x, kUc384xTestPointHz, Source::Uc384x, 500e3,
+        Source::Uc384x, std::nullopt },
+    { "UC384xB", kUc384xThresholds, Source::Uc384x, kUc384xSwingSpreadV, kChipDischargeCurrentA,
+        kUc384xCurrentSpreadA, Source::Uc384x, kUc384xTestPointHz, Source::Uc384x, 500e3,
+        Source::Datasheet, std::nullopt },
+    { "CS384xB", { 5.0, 1.0, 2.7, 1.7 }, Source::Datasheet, { 1.58, 1.90 }, 8.3e-3,
+        kUc384xCurrentSpreadA, Source::Datasheet, kUc384xTestPointHz, Source::Uc384x, 500e3,
+        Source::Uc384x, std::nullopt },
+    { "UCC28C4x", kBicmosThresholds, Source::Datasheet, kBicmosSwingSpreadV, 8.4e-3,
+        kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet, 1e6,
         Source::Datasheet, TemperatureRange { -40.0, 105.0 } },
-    { "UCC38C4x", 5.0, 0.7, 2.5, Source::Datasheet, kChipDischargeCurrentA,
-        kChipDischargeCurrentMinA, kChipDischargeCurrentMaxA, Source::Uc384x, 1e6,
+    { "UCC38C4x", kBicmosThresholds, Source::Datasheet, kBicmosSwingSpreadV, 8.4e-3,
+        kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet, 1e6,
         Source::Datasheet, TemperatureRange { 0.0, 70.0 } },
 } };
 
@@ -126,19 +138,37 @@ TemperatureRange partTemperatureRange(const Part &part) noexcept
 ChipModel typicalChip(const Part &part) noexcept
 {
     const PartLineTraits &traits = partLineTraits(part.line);
-    ChipModel chip;
-    chip.halvesOutput = part.family == Family::UC3844;
-    chip.referenceV = traits.referenceV;
-    chip.lowerThresholdV = traits.lowerThresholdV;
-    chip.upperThresholdV = traits.upperThresholdV;
-    chip.dischargeCurrentA = traits.dischargeCurrentA;
-    return chip;
+    return chipModel(
+        part.family, traits.dischargeCurrentA, traits.thresholds.swingV, traits.thresholds);
 }
 
 double stallVoltageV(PartLine line) noexcept
 {
+    const ThresholdBasis &basis = partLineTraits(line).thresholds;
+    return basis.referenceV - basis.lowerThresholdV;
+}
+
+ChipSpread lineSpread(PartLine line) noexcept
+{
     const PartLineTraits &traits = partLineTraits(line);
-    return traits.referenceV - traits.lowerThresholdV;
+    return { traits.swingSpreadV, traits.dischargeCurrentSpreadA };
+}
+
+double lineMaxFrequencyHz(PartLine line, Family family) noexcept
+{
+    const double oscillatorHz = partLineTraits(line).maxOscillatorHz;
+    return family == Family::UC3844 ? 0.5 * oscillatorHz : oscillatorHz;
+}
+
+std::string partName(PartLine line, Family family)
+{
+    // "UC384xA": "UC38" + "42A/43A".
+    const std::string name = partLineTraits(line).name;
+    const std::size_t x = name.find('x');
+    const std::string suffix = name.substr(x + 1);
+    const bool halves = family == Family::UC3844;
+    return name.substr(0, x - 1) + (halves ? "44" : "42") + suffix + "/" + (halves ? "45" : "43")
+        + suffix;
 }
 
 } // namespace tamberlo

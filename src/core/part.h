@@ -10,6 +10,7 @@
 #include "core/family.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tamberlo {
@@ -24,16 +25,19 @@ enum class Source {
 
 struct PartLineTraits {
     const char *name; // "UC384x", "UCC28C4x"
-    // The oscillator's typical thresholds and reference.
-    double referenceV;
-    double lowerThresholdV;
-    double upperThresholdV;
-    Source thresholds;
+    // The oscillator's reference and typical thresholds, with the swing as written.
+    ThresholdBasis thresholds;
+    Source thresholdsSource;
+    // The swing's spread at 25 °C, fitted so that the worst case at the test point with exact
+    // parts covers testPointHz.
+    Span swingSpreadV;
     // The discharge current, typical and its spread at 25 °C.
     double dischargeCurrentA;
-    double dischargeCurrentMinA;
-    double dischargeCurrentMaxA;
+    Span dischargeCurrentSpreadA;
     Source dischargeCurrent;
+    // The oscillator's frequency at RT 10 kΩ, CT 3.3 nF and 25 °C, lowest to highest.
+    Span testPointHz;
+    Source testPoint;
     // The highest oscillator frequency the datasheet names.
     double maxOscillatorHz;
     Source maxOscillator;
@@ -62,6 +66,17 @@ TemperatureRange partTemperatureRange(const Part &part) noexcept;
 // The part's typical chip: its thresholds, reference and current, its output halved for the
 // xx44/45 parts.
 ChipModel typicalChip(const Part &part) noexcept;
+
+// The line's spread at 25 °C: its swing's and its discharge current's.
+ChipSpread lineSpread(PartLine line) noexcept;
+
+// The highest output (switching) frequency of a family of the line: the oscillator's limit,
+// half of it for the xx44/45 parts.
+double lineMaxFrequencyHz(PartLine line, Family family) noexcept;
+
+// "UC3842/43", "UCC28C44/45": the line's parts of a family, as the table and the chart name
+// them.
+std::string partName(PartLine line, Family family);
 
 // The voltage across RT at the lower threshold, VREF − VL, over which the discharge current
 // gives the stall resistance: 3.8 V for the UC384x.

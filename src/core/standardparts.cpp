@@ -104,7 +104,8 @@ std::vector<StandardPair> bestStandardPairs(const PartsTarget &target, PartSerie
     Ranking ranking(static_cast<std::size_t>(std::clamp(count, 1, kMaxRankedPairs)));
     const std::vector<double> &rts = standardResistorsOhm(series.rt);
     const std::vector<double> &cts = standardCapacitorsFarad(series.ct);
-    const double maxFrequencyHz = familyTraits(target.family).maxFrequencyHz;
+    const double maxFrequencyHz
+        = target.maxFrequencyHz.value_or(familyTraits(target.family).maxFrequencyHz);
     const ChipModel &chip = target.chip;
     const double stallOhm = stallResistanceOhm(chip);
     // Whether an RT oscillates on the nominal chip and at the spread's worst corner; true for

@@ -5,6 +5,7 @@
 #include "core/eseries.h"
 #include "core/family.h"
 
+#include <optional>
 #include <vector>
 
 namespace tamberlo {
@@ -23,6 +24,8 @@ struct PartsTarget {
     ChipModel chip;
     double rtTolerance = 0.0;
     double cornerStallOhm = 0.0;
+    // The part's highest output frequency where it is not the family's.
+    std::optional<double> maxFrequencyHz = std::nullopt;
 };
 
 // The standard values the search draws from: RT from 10 Ω to 10 MΩ, CT from 1 pF to 1 mF.

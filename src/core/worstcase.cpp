@@ -48,7 +48,7 @@ template <typename Function> double peakValue(Function &&value, double low, doub
 
 ChipModel stallCorner(const ToleranceBox &box) noexcept
 {
-    return chipModel(box.family, box.dischargeCurrentMinA, box.swingMaxV);
+    return chipModel(box.family, box.dischargeCurrentMinA, box.swingMaxV, box.basis);
 }
 
 double cornerStallMarginPercent(const ToleranceBox &box) noexcept
@@ -64,7 +64,7 @@ WorstCase worstCase(const ToleranceBox &box) noexcept
     const double ctLow = box.ctFarad * (1.0 - box.ctTolerance);
     const double ctHigh = box.ctFarad * (1.0 + box.ctTolerance);
     const auto chip = [&box](double currentA, double swingV) {
-        return chipModel(box.family, currentA, swingV);
+        return chipModel(box.family, currentA, swingV, box.basis);
     };
     const ChipModel slowest = chip(box.dischargeCurrentMinA, box.swingMaxV);
     const ChipModel fastest = chip(box.dischargeCurrentMaxA, box.swingMinV);

@@ -8,9 +8,9 @@ namespace tamberlo {
 
 // Built parts and how far each may stray: RT and CT anywhere within their tolerance
 // (fractions: 0.05 for ±5 %), the chip's discharge current anywhere from its lowest to its
-// highest value, and its thresholds' swing VH − VL about kThresholdCentreV anywhere from its
+// highest value, and its thresholds' swing VH − VL about the basis's centre anywhere from its
 // lowest to its highest (both thresholds move by half the swing's change), the reference at
-// kChipReferenceV. All positive and finite, tolerances below 1, swings above kMinSwingV and below
+// the basis's. All positive and finite, tolerances below 1, swings above kMinSwingV and below
 // kMaxSwingV.
 struct ToleranceBox {
     Family family;
@@ -22,14 +22,15 @@ struct ToleranceBox {
     double dischargeCurrentMaxA;
     double swingMinV = kChipSwingV;
     double swingMaxV = kChipSwingV;
+    ThresholdBasis basis = {};
 };
 
 // The lowest and highest frequency and duty cycle over every point of the box, or the point
-// that stops the oscillator. With the swing s about the centre, c = VREF − 2 V and x = k·RT,
-// a cycle lasts RT·CT·(2·atanh(s/(2c)) + 2·atanh(s/(2(x − c)))): both terms rise with s, and
-// the second falls with x. So the frequency falls with CT and with s and rises with k; and
-// at fixed CT, k and s it rises to one peak in RT and falls again. The lowest frequency lies
-// at the largest CT and swing, the lowest current, and one end of RT's band; the highest at
+// that stops the oscillator. With the swing s about the centre, c = VREF less the thresholds'
+// centre and x = k·RT, a cycle lasts RT·CT·(2·atanh(s/(2c)) + 2·atanh(s/(2(x − c)))): both terms
+// rise with s, and the second falls with x. So the frequency falls with CT and with s and rises
+// with k; and at fixed CT, k and s it rises to one peak in RT and falls again. The lowest frequency
+// lies at the largest CT and swing, the lowest current, and one end of RT's band; the highest at
 // the smallest CT and swing, the highest current, and the RT nearest the peak.
 // The duty cycle depends on x and s alone: the discharge over the charge lasts
 // atanh(s/(2(x − c)))/atanh(s/(2c)), which falls with x, and in s rises where x < 2c and

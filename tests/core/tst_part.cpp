@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parts that go where a UC3842 goes: the part numbers each line's datasheets write, what
 // they name, and each line's typical oscillator against the figures its datasheet prints.
+#include "core/design.h"
 #include "core/part.h"
 
 #include "oracle/oscillator.h"
@@ -25,6 +26,10 @@ private slots:
     void notPartNumbers();
     void typicalChipAgainstItsDatasheet_data();
     void typicalChipAgainstItsDatasheet();
+    void worstCaseAtTheTestPoint_data();
+    void worstCaseAtTheTestPoint();
+    void partNames_data();
+    void partNames();
 };
 
 void tst_Part::init()
@@ -111,8 +116,11 @@ void tst_Part::typicalChipAgainstItsDatasheet_data()
     // CS3842B: "VREF = 5.0V, Vupper = 2.7V, Vlower = 1.0V, Id = 8.3mA, then tc ≈ 0.5534RTCT"
     // and the discharge "4.0 – 0.0083 RT"; its window not found.
     QTest::newRow("CS3843B") << "CS3843B" << 4.0 << 0.5534 << nan << nan << 500e3;
-    // UCCx8C4x: thresholds 0.7 V and 2.5 V, 1 MHz operation.
-    QTest::newRow("UCC28C43") << "UCC28C43" << 4.3 << nan << nan << nan << 1e6;
+    // UCCx8C4x: 50.5 / 53 / 55 kHz at the test point, amplitude 1.9 V; 1 MHz operation. Its
+    // thresholds are fitted to those (0.50 V, 2.40 V): VREF − VL 4.5 V.
+    QTest::newRow("UCC28C43") << "UCC28C43" << 4.5 << nan << 50.5e3 << 55e3 << 1e6;
+    QTest::newRow("UCC38C45, the output halved")
+        << "UCC38C45" << 4.5 << nan << 25.25e3 << 27.5e3 << 1e6;
 }
 
 void tst_Part::typicalChipAgainstItsDatasheet()
@@ -143,6 +151,85 @@ void tst_Part::typicalChipAgainstItsDatasheet()
     if (!std::isnan(lowHz))
         QVERIFY2(at.frequencyHz >= lowHz && at.frequencyHz <= highHz,
             qPrintable(QString::number(at.frequencyHz)));
+}
+
+// The datasheet's test point (RT 10 kΩ, CT 3.3 nF, 25 °C) with exact parts, through the whole
+// engine: the nominal lies inside the datasheet's window and the worst case over the part's
+// spread covers the window and is at most a tenth wider. Windows at the output, so halved for
+// the xx44/45 parts.
+void tst_Part::worstCaseAtTheTestPoint_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<double>("lowHz");
+    QTest::addColumn<double>("highHz");
+
+    // UC384x, A and B, and the CS384xB: 47 to 57 kHz (the CS's own window not found: the
+    // UC384x's). UCCx8C4x: 50.5 to 55 kHz.
+    QTest::newRow("UC3842") << "UC3842" << 47e3 << 57e3;
+    QTest::newRow("UC2843A") << "UC2843A" << 47e3 << 57e3;
+    QTest::newRow("UC3844B") << "UC3844B" << 23.5e3 << 28.5e3;
+    QTest::newRow("CS3842B") << "CS3842B" << 47e3 << 57e3;
+    QTest::newRow("CS3845B") << "CS3845B" << 23.5e3 << 28.5e3;
+    QTest::newRow("UCC28C43") << "UCC28C43" << 50.5e3 << 55e3;
+    QTest::newRow("UCC38C42") << "UCC38C42" << 50.5e3 << 55e3;
+    QTest::newRow("UCC28C44") << "UCC28C44" << 25.25e3 << 27.5e3;
+    QTest::newRow("UCC38C45") << "UCC38C45" << 25.25e3 << 27.5e3;
+}
+
+void tst_Part::worstCaseAtTheTestPoint()
+{
+    QFETCH(QString, part);
+    QFETCH(double, lowHz);
+    QFETCH(double, highHz);
+
+    const std::optional<Part> p = parsePart(part.toStdString());
+    QVERIFY(p);
+    DesignRequest request;
+    request.mode = DesignMode::Parts;
+    request.family = p->family;
+    request.part = p->line;
+    request.rtOhm = 10e3;
+    request.ctFarad = 3.3e-9;
+    request.rtTolerancePercent = 0.0;
+    request.ctTolerancePercent = 0.0;
+    const DesignResult result = evaluateDesign(request);
+    QVERIFY(!result.failure);
+    QVERIFY2(result.frequencyHz > lowHz && result.frequencyHz < highHz,
+        qPrintable(QString::number(result.frequencyHz)));
+    QVERIFY(result.worstCase);
+    const WorstCase &worst = result.worstCase->range;
+    QVERIFY(worst.oscillates);
+    const QString span = QStringLiteral("%1 to %2 Hz")
+                             .arg(QString::number(worst.frequencyHzMin, 'f', 1),
+                                 QString::number(worst.frequencyHzMax, 'f', 1));
+    QVERIFY2(worst.frequencyHzMin <= lowHz && worst.frequencyHzMax >= highHz, qPrintable(span));
+    QVERIFY2(
+        worst.frequencyHzMax - worst.frequencyHzMin <= 1.1 * (highHz - lowHz), qPrintable(span));
+}
+
+void tst_Part::partNames_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("UC3843") << "UC3843"
+                            << "UC3842/43";
+    QTest::newRow("uc1845a") << "uc1845a"
+                             << "UC3844A/45A";
+    QTest::newRow("CS3842B") << "CS3842B"
+                             << "CS3842B/43B";
+    QTest::newRow("38C44") << "38C44"
+                           << "UCC38C44/45";
+}
+
+void tst_Part::partNames()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, name);
+
+    const std::optional<Part> p = parsePart(part.toStdString());
+    QVERIFY(p);
+    QCOMPARE(QString::fromStdString(partName(p->line, p->family)), name);
 }
 
 QTEST_GUILESS_MAIN(tst_Part)
