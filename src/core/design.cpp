@@ -484,6 +484,7 @@ std::optional<TimingParts> partsOnFamily(const DesignRequest &request, Family fa
     onFamily.family = family;
     DesignRequest other;
     other.family = family;
+    other.part = request.part;
     other.frequencyHz = request.frequencyHz;
     other.dutyPercent = request.dutyPercent;
     other.dischargeCurrentA = nominalCurrentInRangeA(onFamily);

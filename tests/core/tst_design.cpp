@@ -135,6 +135,8 @@ private slots:
     void recommendedRanges();
     void partsOn3844_data();
     void partsOn3844();
+    void partsOn3844KeepTheLine_data();
+    void partsOn3844KeepTheLine();
     void recommendedRangeWarnings_data();
     void recommendedRangeWarnings();
     void worstCaseDutyAboveDmax_data();
@@ -490,6 +492,36 @@ void tst_Design::recommendedRanges()
     QFETCH(RangeSide, ctSide);
     QCOMPARE(recommendedRtSide(rtOhm), rtSide);
     QCOMPARE(recommendedCtSide(ctFarad), ctSide);
+}
+
+void tst_Design::partsOn3844KeepTheLine_data()
+{
+    QTest::addColumn<double>("frequencyHz");
+    QTest::addColumn<double>("dutyPercent");
+    QTest::newRow("UCC28C42 100k 45%") << 100e3 << 45.0;
+    // Above the UC3844's 250 kHz, within the UCC28C44's 500 kHz.
+    QTest::newRow("UCC28C42 300k 45%") << 300e3 << 45.0;
+}
+
+// The 3844/45 parts offered beside a design on the UCC line are that line's (VREF 5 V, VL
+// 0.50 V, VH 2.40 V, 8.4 mA): on its UCC28C44 they give back the output asked for.
+void tst_Design::partsOn3844KeepTheLine()
+{
+    QFETCH(double, frequencyHz);
+    QFETCH(double, dutyPercent);
+    DesignRequest request = forward(Family::UC3842, frequencyHz, dutyPercent);
+    request.part = PartLine::UCC28C4x;
+    const DesignResult result = evaluateDesign(request);
+    QVERIFY(!result.failure);
+    QVERIFY(result.uc3844Parts);
+    oracle::Chip ucc;
+    ucc.lowerVolts = 0.50L;
+    ucc.upperVolts = 2.40L;
+    ucc.currentA = 0.0084L;
+    const oracle::Point back = oracle::operatingPointOn(
+        result.uc3844Parts->rtOhm, result.uc3844Parts->ctFarad, true, ucc);
+    QVERIFY2(close(back.frequencyHz, frequencyHz, 1e-9), oracle::digits(back.frequencyHz));
+    QVERIFY2(close(back.dutyPercent, dutyPercent, 1e-9), oracle::digits(back.dutyPercent));
 }
 
 void tst_Design::partsOn3844_data()

@@ -26,7 +26,7 @@ inline bool finite(std::initializer_list<double> values)
 
 inline std::string describe(const DesignRequest &r)
 {
-    std::string text = std::string(familyName(r.family)) + ", ";
+    std::string text = partName(r.part, r.family) + ", ";
     text += r.mode == DesignMode::Forward
         ? exact(r.frequencyHz) + " Hz, " + exact(r.dutyPercent) + " %"
         : parts(r.rtOhm, r.ctFarad);
@@ -88,7 +88,10 @@ inline void checkEvaluation(const DesignRequest &r)
                     && (window->finding == Finding::WindowPartsStall
                         || finite({ window->frequencyHz, window->dutyPercent })),
                 "the window's parts are a warning with finite figures", answer);
-        const TimingParts model = swingOf(result.chip) == kChipSwingV
+        const bool windowChip = result.chip.referenceV == kChipReferenceV
+            && result.chip.lowerThresholdV == kChipLowerThresholdV
+            && result.chip.upperThresholdV == kChipUpperThresholdV;
+        const TimingParts model = windowChip
             ? computeTiming(r.frequencyHz, r.dutyPercent, r.family, result.dischargeCurrentA)
             : computeTiming(r.frequencyHz, r.dutyPercent, result.chip);
         TAMBERLO_FUZZ_CHECK(result.rtOhm == model.rtOhm && result.ctFarad == model.ctFarad
@@ -100,7 +103,7 @@ inline void checkEvaluation(const DesignRequest &r)
     for (std::size_t i = 0; i < result.standard.size(); ++i) {
         const StandardPair &pair = result.standard[i].pair;
         TAMBERLO_FUZZ_CHECK(pair.dutyPercent <= r.dutyPercent
-                && pair.frequencyHz <= familyTraits(r.family).maxFrequencyHz
+                && pair.frequencyHz <= lineMaxFrequencyHz(r.part, r.family)
                 && (i == 0 || !ranksBefore(pair, result.standard[i - 1].pair)),
             "the pairs keep within the limits, best first",
             answer + ", rank " + std::to_string(i + 1) + ": " + parts(pair.rtOhm, pair.ctFarad));
@@ -119,11 +122,13 @@ inline void checkEvaluation(const DesignRequest &r)
 
 // The design and the given parts of the input, as the engine takes them, where every value
 // lies inside its range.
-inline void checkEvaluations(Family family, const Fields &fields)
+inline void checkEvaluations(Family family, PartLine line, const Fields &fields)
 {
     const FamilyTraits &traits = familyTraits(family);
+    const double maxFrequencyHz = lineMaxFrequencyHz(line, family);
     DesignRequest base;
     base.family = family;
+    base.part = line;
     if (const auto current = fields.number(5)) {
         if (!inside(*current, kMinDischargeCurrentA, kMaxDischargeCurrentA))
             return;
@@ -151,7 +156,8 @@ inline void checkEvaluations(Family family, const Fields &fields)
     const auto swingLow = fields.number(14);
     const auto swingHigh = fields.number(15);
     if (swingLow && swingHigh) {
-        if (!(*swingLow > kMinSwingV && *swingHigh < kMaxSwingV && *swingLow <= *swingHigh))
+        if (!(*swingLow > kMinSwingV && *swingHigh < maxSwingV(partLineTraits(line).thresholds)
+                && *swingLow <= *swingHigh))
             return;
         base.thresholdSwingRange = Span { *swingLow, *swingHigh };
     }
@@ -166,7 +172,7 @@ inline void checkEvaluations(Family family, const Fields &fields)
 
     const auto frequencyHz = fields.number(1);
     const auto dutyPercent = fields.number(2);
-    if (frequencyHz && dutyPercent && inside(*frequencyHz, kMinFrequencyHz, traits.maxFrequencyHz)
+    if (frequencyHz && dutyPercent && inside(*frequencyHz, kMinFrequencyHz, maxFrequencyHz)
         && *dutyPercent > 0.0 && *dutyPercent < traits.maxDutyPercent) {
         DesignRequest design = base;
         design.frequencyHz = *frequencyHz;

@@ -62,7 +62,8 @@ struct Figures {
     double frequencyHz;
     double dutyPercent;
     FigureDigits digits;
-    double swingV = kChipSwingV; // the chip's thresholds' swing about 2 V
+    double swingV = kChipSwingV; // the chip's thresholds' swing about the basis's centre
+    ThresholdBasis basis = {};
 };
 
 void checkDigits(const Figures &figures)
@@ -87,7 +88,7 @@ void checkDigits(const Figures &figures)
     // The printed parts give back the printed figures, to a unit of their last digit.
     const OperatingPoint back = operatingPoint(printedValue(figures.rtOhm, Unit::Ohm, d.rt),
         printedValue(figures.ctFarad, Unit::Farad, d.ct),
-        chipModel(figures.family, figures.currentA, figures.swingV));
+        chipModel(figures.family, figures.currentA, figures.swingV, figures.basis));
     const Shown f = shown(figures.frequencyHz, Unit::Hertz, kMinFigureDigits);
     const Shown duty = shown(figures.dutyPercent, Unit::Percent, d.duty);
     TAMBERLO_FUZZ_CHECK(std::abs(back.frequencyHz - f.value) <= f.unit
@@ -106,7 +107,8 @@ void checkPair(const DesignResult &result, const RankedPair &ranked)
         ranked.digits.rt == kMinFigureDigits && ranked.digits.ct == kMinFigureDigits,
         "standard values print with four digits", what);
     checkDigits({ result.family, result.dischargeCurrentA, pair.rtOhm, pair.ctFarad,
-        pair.frequencyHz, pair.dutyPercent, ranked.digits, swingOf(result.chip) });
+        pair.frequencyHz, pair.dutyPercent, ranked.digits, swingOf(result.chip),
+        partLineTraits(result.part).thresholds });
     const OscillatorTimes times = oscillatorTimes(pair.rtOhm, pair.ctFarad, result.chip);
     TAMBERLO_FUZZ_CHECK(ranked.times.chargeSeconds == times.chargeSeconds
             && ranked.times.dischargeSeconds == times.dischargeSeconds
@@ -210,7 +212,8 @@ void checkFigures(const DesignRequest &request, const DesignResult &result)
     if (!inRange)
         return;
     checkDigits({ result.family, result.dischargeCurrentA, result.rtOhm, result.ctFarad,
-        result.frequencyHz, result.dutyPercent, result.digits, swingOf(result.chip) });
+        result.frequencyHz, result.dutyPercent, result.digits, swingOf(result.chip),
+        partLineTraits(result.part).thresholds });
     for (const RankedPair &ranked : result.standard)
         checkPair(result, ranked);
     if (result.worstCase) {
@@ -239,14 +242,14 @@ void checkFigures(const DesignRequest &request, const DesignResult &result)
         !result.uc3844Parts || wanted, "only a 3842/43 design below 5 kΩ gets 3844/45 parts", what);
     if (!wanted)
         return;
-    const bool possible = request.dutyPercent < 50.0 && request.frequencyHz <= 250e3;
-    TAMBERLO_FUZZ_CHECK(
-        !result.uc3844Parts || possible, "3844/45 parts only below 50 % and at most 250 kHz", what);
+    const bool possible = request.dutyPercent < 50.0
+        && request.frequencyHz <= lineMaxFrequencyHz(request.part, Family::UC3844);
+    TAMBERLO_FUZZ_CHECK(!result.uc3844Parts || possible,
+        "3844/45 parts only below 50 % and at most the line's 3844/45 limit", what);
     if (!result.uc3844Parts)
         return;
-    const OperatingPoint back
-        = operatingPoint(result.uc3844Parts->rtOhm, result.uc3844Parts->ctFarad,
-            chipModel(Family::UC3844, nominalCurrentInRangeA(other), nominalSwingV(other)));
+    const OperatingPoint back = operatingPoint(
+        result.uc3844Parts->rtOhm, result.uc3844Parts->ctFarad, nominalChip(other));
     TAMBERLO_FUZZ_CHECK(near(back.frequencyHz, request.frequencyHz, kDesignReturn)
             && near(back.dutyPercent, request.dutyPercent, kDesignReturn),
         "the 3844/45 parts give the same output",

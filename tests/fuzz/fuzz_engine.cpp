@@ -278,10 +278,12 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
         + exact(box.dischargeCurrentMaxA) + " A, swing " + exact(box.swingMinV) + " to "
         + exact(box.swingMaxV) + " V";
     // The lowest RT at the lowest current and the widest swing (the lowest lower threshold,
-    // 2 V less half the swing, the most voltage across RT) is the first point to stall.
+    // the centre less half the swing, the most voltage across RT) is the first point to stall.
     const double lowestRt = box.rtOhm * (1.0 - box.rtTolerance);
     // Within rounding of the stall either answer may stand.
-    const double stall = (5.0 - (2.0 - 0.5 * box.swingMaxV)) / box.dischargeCurrentMinA;
+    const double centreV = 0.5 * (box.basis.lowerThresholdV + box.basis.upperThresholdV);
+    const double stall
+        = (box.basis.referenceV - (centreV - 0.5 * box.swingMaxV)) / box.dischargeCurrentMinA;
     const bool surelyStalls = lowestRt < stall * (1.0 - 1e-9);
     const bool surelyOscillates = lowestRt > stall * (1.0 + 1e-9);
     if (!result.oscillates) {
@@ -291,7 +293,7 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
                 + exact(result.stalledCurrentA));
         const OperatingPoint at
             = operatingPoint(result.stalledRtOhm, box.ctFarad * (1.0 - box.ctTolerance),
-                chipModel(box.family, result.stalledCurrentA, result.stalledSwingV));
+                chipModel(box.family, result.stalledCurrentA, result.stalledSwingV, box.basis));
         TAMBERLO_FUZZ_CHECK(std::isnan(at.frequencyHz), "the corner said to stall stalls",
             what + ": said to stall at " + parts(result.stalledRtOhm, 0.0) + ", k "
                 + exact(result.stalledCurrentA) + ", which gives " + exact(at.frequencyHz) + " Hz");
@@ -310,7 +312,8 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
 
     // The nominal parts, and a grid over the box, corners included, lie within the range.
     const auto within = [&](double rt, double ct, double k, double swing) {
-        const OperatingPoint op = operatingPoint(rt, ct, chipModel(box.family, k, swing));
+        const OperatingPoint op
+            = operatingPoint(rt, ct, chipModel(box.family, k, swing, box.basis));
         if (!std::isfinite(op.frequencyHz))
             return; // k·RT rounds onto 3.8 V at the very edge of the stall
         const double slack = 1e-12;
@@ -344,9 +347,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Fields fields(std::string_view(reinterpret_cast<const char *>(data), size));
     if (fields.words.empty())
         return 0;
-    const std::optional<Family> family = parseFamily(fields.words[0]);
+    // A part number names its line; a family name, or what only parseFamily reads, the UC384x.
+    const std::optional<Part> part = parsePart(fields.words[0]);
+    const std::optional<Family> family
+        = part ? std::optional<Family>(part->family) : parseFamily(fields.words[0]);
     if (!family)
         return 0;
+    const PartLine line = part ? part->line : PartLine::UC384x;
     const FamilyTraits &traits = familyTraits(*family);
     const std::optional<double> current = fields.number(5);
     const double currentA = current.value_or(traits.dischargeCurrentA);
@@ -375,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             standardPairs({ *family, *frequencyHz, *dutyPercent, chipModel(*family, currentA) },
                 *series, int(count));
     }
-    tamberlo::fuzz::checkEvaluations(*family, fields);
+    tamberlo::fuzz::checkEvaluations(*family, line, fields);
     tamberlo::fuzz::checkMeasuredParts(*family, fields);
     if (rtOhm && ctFarad) {
         const double lowest = fields.number(10).value_or(currentA);
@@ -393,6 +400,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         worst({ *family, *rtOhm, *ctFarad, 0.05, 0.05, currentA * 0.94, currentA * 1.06,
                   kChipSwingMinV, kChipSwingMaxV },
             currentA);
+        // And the line's own: its thresholds and its spread.
+        const PartLineTraits &traits = partLineTraits(line);
+        worst({ *family, *rtOhm, *ctFarad, 0.05, 0.05, traits.dischargeCurrentSpreadA.low,
+                  traits.dischargeCurrentSpreadA.high, traits.swingSpreadV.low,
+                  traits.swingSpreadV.high, traits.thresholds },
+            traits.dischargeCurrentA);
     }
     return 0;
 }
