@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/chip.h"
 #include "core/family.h"
 #include "plot/chartformat.h"
 
@@ -47,6 +48,11 @@ struct WorstCaseBox {
 struct ChartData {
     Family family = Family::UC3842;
     double dischargeCurrentA = 0.0; // the current the curves are drawn for
+    // The chip the curves are drawn on (its reference, thresholds and dischargeCurrentA) where
+    // it is not the family's nominal one, and the part's highest frequency where it is not the
+    // family's.
+    std::optional<ChipModel> chip;
+    std::optional<double> maxFrequencyHz;
     // The design: the target switching frequency and maximum duty cycle, and the exact RT
     // and CT that give them. Where the parts were given, the design is what they do.
     double frequencyHz = 0.0;
@@ -64,7 +70,7 @@ struct ChartData {
     std::size_t selectedPair = 0;
     std::optional<WorstCaseBox> worstCase;
     // Where the discharge current spreads from part to part: the stall resistance at the
-    // highest current and at the lowest (3.8 V over each).
+    // highest current and at the lowest (VREF − VL over each).
     struct OhmRange {
         double lowOhm = 0.0;
         double highOhm = 0.0;
@@ -84,6 +90,13 @@ inline const ChartPair &selectedPair(const ChartData &data)
     return data
         .standardPairs[data.selectedPair < data.standardPairs.size() ? data.selectedPair : 0];
 }
+
+// The chip the chart's curves are drawn on, its stall resistance, the voltage across RT at
+// which it stalls (VREF − VL), and the highest frequency the chart marks.
+ChipModel chartChip(const ChartData &data) noexcept;
+double chartStallOhm(const ChartData &data) noexcept;
+double chartStallVoltageV(const ChartData &data) noexcept;
+double chartMaxFrequencyHz(const ChartData &data) noexcept;
 
 inline constexpr int kChartWidth = 1200;
 inline constexpr int kChartHeight = 900;

@@ -8,6 +8,7 @@
 #include "chartpixels.h"
 #include "oracle/oscillator.h"
 #include "plot/chart.h"
+#include "plot/curves.h"
 #include "plot/labels.h"
 #include "plot/style.h"
 
@@ -42,6 +43,8 @@ private slots:
     void frequencyAxisEndsNearTheFamilyMaximum();
     void tickLabelsFromDigits_data();
     void tickLabelsFromDigits();
+    void curvesOnAPartsOwnChip_data();
+    void curvesOnAPartsOwnChip();
 };
 
 void tst_PlotAxes::init()
@@ -169,6 +172,47 @@ void tst_PlotAxes::frequencyAxisEndsNearTheFamilyMaximum()
             modelFrequency(data.family, data.dischargeCurrentA, rt, layout.ctStepsFarad.front()));
     if (peak > 1.1 * layout.frequencyMaxHz)
         QVERIFY(curvePixels(int(fp.top()) + 1) + curvePixels(int(fp.top()) + 2) > 0);
+}
+
+// A chart of a part with its own chip (the UCC28C4x: VREF 5 V, VL 0.50 V, VH 2.40 V, 8.4 mA)
+// draws its curves on that chip, and its RT axis starts just below that chip's stall, 4.5 V
+// over 8.4 mA, not the UC384x's 3.8 V over 8.3 mA.
+void tst_PlotAxes::curvesOnAPartsOwnChip_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::newRow("UCC28C42") << Family::UC3842;
+    QTest::newRow("UCC28C44, the output halved") << Family::UC3844;
+}
+
+void tst_PlotAxes::curvesOnAPartsOwnChip()
+{
+    QFETCH(Family, family);
+    const bool halves = family == Family::UC3844;
+    oracle::Chip ucc;
+    ucc.lowerVolts = 0.50L;
+    ucc.upperVolts = 2.40L;
+    ucc.currentA = 0.0084L;
+    ChartData data;
+    data.family = family;
+    data.dischargeCurrentA = 8.4e-3;
+    data.chip = tamberlo::ChipModel { halves, 5.0, 0.50, 2.40, 8.4e-3 };
+    data.maxFrequencyHz = halves ? 500e3 : 1e6;
+    data.rtOhm = 2e3;
+    data.ctFarad = 1e-9;
+    data.fromParts = true;
+    const oracle::Point design = oracle::operatingPointOn(data.rtOhm, data.ctFarad, halves, ucc);
+    data.frequencyHz = design.frequencyHz;
+    data.dutyPercent = design.dutyPercent;
+
+    for (const double rt : { 600.0, 1e3, 2e3, 10e3, 50e3 }) {
+        const double expected = oracle::operatingPointOn(rt, data.ctFarad, halves, ucc).frequencyHz;
+        QVERIFY2(std::abs(frequencyOf(data, rt, data.ctFarad) - expected) <= 1e-9 * expected,
+            qPrintable(QStringLiteral("RT %1").arg(rt)));
+    }
+    const double stall = 4.5 / 8.4e-3;
+    const ChartLayout layout = chartLayout(data);
+    QVERIFY2(layout.rtMinOhm < stall && layout.rtMinOhm > 0.85 * stall,
+        qPrintable(QString::number(layout.rtMinOhm)));
 }
 
 // Tick labels are written from their digits, in the prefix of their leading digit.
