@@ -121,7 +121,7 @@ void warnOfRequest(const DesignRequest &request, DesignResult &result)
         v.familyCurrentA = partLineTraits(request.part).dischargeCurrentA;
         result.warnings.push_back(v);
     }
-    if (temperatureBeyondDatasheet(result.temperature)) {
+    if (spreadAt25CelsiusOnly(request.part, result.temperature)) {
         Verdict v(Finding::SpreadAt25CelsiusOnly);
         v.limit = kDatasheetTemperatureC;
         result.warnings.push_back(v);
@@ -421,7 +421,9 @@ ChipModel nominalChip(const DesignRequest &request) noexcept
 
 ChipSpread coveredSpread(const DesignRequest &request) noexcept
 {
-    ChipSpread spread = lineSpread(request.part);
+    ChipSpread spread = lineSpread(request.part,
+        request.temperature.value_or(
+            TemperatureRange { kDatasheetTemperatureC, kDatasheetTemperatureC }));
     if (request.dischargeCurrentRange)
         spread.dischargeCurrentA
             = { request.dischargeCurrentRange->lowA, request.dischargeCurrentRange->highA };

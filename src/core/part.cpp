@@ -20,26 +20,28 @@ constexpr ThresholdBasis kBicmosThresholds { 5.0, 0.50, 2.40, 1.90 };
 constexpr Span kBicmosSwingSpreadV { 1.837, 1.981 };
 constexpr Span kBicmosCurrentSpreadA { 7.7e-3, 9.0e-3 };
 constexpr Span kBicmosTestPointHz { 50.5e3, 55e3 };
+// Over temperature: 7.2 to 9.5 mA, and the swing that covers 50.5 kHz − 2.5 % to 55 kHz + 2.5 %.
+constexpr ChipSpread kBicmosOverTemperature { { 1.798, 2.023 }, { 7.2e-3, 9.5e-3 } };
 
 constexpr std::array<PartLineTraits, 6> kLines { {
     { "UC384x", kUc384xThresholds, Source::Uc384x, kUc384xSwingSpreadV, kChipDischargeCurrentA,
-        kUc384xCurrentSpreadA, Source::Datasheet, kUc384xTestPointHz, Source::Datasheet, 500e3,
-        Source::Datasheet, std::nullopt },
+        kUc384xCurrentSpreadA, Source::Datasheet, kUc384xTestPointHz, Source::Datasheet,
+        std::nullopt, 500e3, Source::Datasheet, std::nullopt },
     { "UC384xA", kUc384xThresholds, Source::Uc384x, kUc384xSwingSpreadV, kChipDischargeCurrentA,
-        kUc384xCurrentSpreadA, Source::Uc384x, kUc384xTestPointHz, Source::Uc384x, 500e3,
-        Source::Uc384x, std::nullopt },
+        kUc384xCurrentSpreadA, Source::Uc384x, kUc384xTestPointHz, Source::Uc384x, std::nullopt,
+        500e3, Source::Uc384x, std::nullopt },
     { "UC384xB", kUc384xThresholds, Source::Uc384x, kUc384xSwingSpreadV, kChipDischargeCurrentA,
-        kUc384xCurrentSpreadA, Source::Uc384x, kUc384xTestPointHz, Source::Uc384x, 500e3,
-        Source::Datasheet, std::nullopt },
+        kUc384xCurrentSpreadA, Source::Uc384x, kUc384xTestPointHz, Source::Uc384x, std::nullopt,
+        500e3, Source::Datasheet, std::nullopt },
     { "CS384xB", { 5.0, 1.0, 2.7, 1.7 }, Source::Datasheet, { 1.58, 1.90 }, 8.3e-3,
-        kUc384xCurrentSpreadA, Source::Datasheet, kUc384xTestPointHz, Source::Uc384x, 500e3,
-        Source::Uc384x, std::nullopt },
+        kUc384xCurrentSpreadA, Source::Datasheet, kUc384xTestPointHz, Source::Uc384x, std::nullopt,
+        500e3, Source::Uc384x, std::nullopt },
     { "UCC28C4x", kBicmosThresholds, Source::Datasheet, kBicmosSwingSpreadV, 8.4e-3,
-        kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet, 1e6,
-        Source::Datasheet, TemperatureRange { -40.0, 105.0 } },
+        kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet,
+        kBicmosOverTemperature, 1e6, Source::Datasheet, TemperatureRange { -40.0, 105.0 } },
     { "UCC38C4x", kBicmosThresholds, Source::Datasheet, kBicmosSwingSpreadV, 8.4e-3,
-        kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet, 1e6,
-        Source::Datasheet, TemperatureRange { 0.0, 70.0 } },
+        kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet,
+        kBicmosOverTemperature, 1e6, Source::Datasheet, TemperatureRange { 0.0, 70.0 } },
 } };
 
 // "42" to "45": the family, else nothing.
@@ -152,6 +154,17 @@ ChipSpread lineSpread(PartLine line) noexcept
 {
     const PartLineTraits &traits = partLineTraits(line);
     return { traits.swingSpreadV, traits.dischargeCurrentSpreadA };
+}
+
+ChipSpread lineSpread(PartLine line, const TemperatureRange &range) noexcept
+{
+    const std::optional<ChipSpread> &wide = partLineTraits(line).overTemperature;
+    return temperatureBeyondDatasheet(range) && wide ? *wide : lineSpread(line);
+}
+
+bool spreadAt25CelsiusOnly(PartLine line, const TemperatureRange &range) noexcept
+{
+    return temperatureBeyondDatasheet(range) && !partLineTraits(line).overTemperature;
 }
 
 double lineMaxFrequencyHz(PartLine line, Family family) noexcept

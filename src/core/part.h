@@ -38,6 +38,10 @@ struct PartLineTraits {
     // The oscillator's frequency at RT 10 kΩ, CT 3.3 nF and 25 °C, lowest to highest.
     Span testPointHz;
     Source testPoint;
+    // The spread over the line's whole temperature range, where its datasheet gives one: the
+    // discharge current's, and the swing's fitted to the test point's window widened by the
+    // temperature stability's maximum.
+    std::optional<ChipSpread> overTemperature;
     // The highest oscillator frequency the datasheet names.
     double maxOscillatorHz;
     Source maxOscillator;
@@ -69,6 +73,12 @@ ChipModel typicalChip(const Part &part) noexcept;
 
 // The line's spread at 25 °C: its swing's and its discharge current's.
 ChipSpread lineSpread(PartLine line) noexcept;
+// The line's spread over a range of temperatures: beyond 25 °C its spread over temperature
+// where its datasheet gives one, else its spread at 25 °C.
+ChipSpread lineSpread(PartLine line, const TemperatureRange &range) noexcept;
+// Whether the line's spread over a range of temperatures is its spread at 25 °C taken beyond
+// 25 °C, for want of a figure over temperature.
+bool spreadAt25CelsiusOnly(PartLine line, const TemperatureRange &range) noexcept;
 
 // The highest output (switching) frequency of a family of the line: the oscillator's limit,
 // half of it for the xx44/45 parts.

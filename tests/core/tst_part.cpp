@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tamberlo;
@@ -160,27 +161,41 @@ void tst_Part::typicalChipAgainstItsDatasheet()
 void tst_Part::worstCaseAtTheTestPoint_data()
 {
     QTest::addColumn<QString>("part");
+    QTest::addColumn<double>("lowC");
+    QTest::addColumn<double>("highC");
     QTest::addColumn<double>("lowHz");
     QTest::addColumn<double>("highHz");
+    QTest::addColumn<bool>("at25Only"); // the warning that the spread at 25 °C is taken
 
     // UC384x, A and B, and the CS384xB: 47 to 57 kHz (the CS's own window not found: the
     // UC384x's). UCCx8C4x: 50.5 to 55 kHz.
-    QTest::newRow("UC3842") << "UC3842" << 47e3 << 57e3;
-    QTest::newRow("UC2843A") << "UC2843A" << 47e3 << 57e3;
-    QTest::newRow("UC3844B") << "UC3844B" << 23.5e3 << 28.5e3;
-    QTest::newRow("CS3842B") << "CS3842B" << 47e3 << 57e3;
-    QTest::newRow("CS3845B") << "CS3845B" << 23.5e3 << 28.5e3;
-    QTest::newRow("UCC28C43") << "UCC28C43" << 50.5e3 << 55e3;
-    QTest::newRow("UCC38C42") << "UCC38C42" << 50.5e3 << 55e3;
-    QTest::newRow("UCC28C44") << "UCC28C44" << 25.25e3 << 27.5e3;
-    QTest::newRow("UCC38C45") << "UCC38C45" << 25.25e3 << 27.5e3;
+    QTest::newRow("UC3842") << "UC3842" << 25.0 << 25.0 << 47e3 << 57e3 << false;
+    QTest::newRow("UC2843A") << "UC2843A" << 25.0 << 25.0 << 47e3 << 57e3 << false;
+    QTest::newRow("UC3844B") << "UC3844B" << 25.0 << 25.0 << 23.5e3 << 28.5e3 << false;
+    QTest::newRow("CS3842B") << "CS3842B" << 25.0 << 25.0 << 47e3 << 57e3 << false;
+    QTest::newRow("CS3845B") << "CS3845B" << 25.0 << 25.0 << 23.5e3 << 28.5e3 << false;
+    QTest::newRow("UCC28C43") << "UCC28C43" << 25.0 << 25.0 << 50.5e3 << 55e3 << false;
+    QTest::newRow("UCC38C42") << "UCC38C42" << 25.0 << 25.0 << 50.5e3 << 55e3 << false;
+    QTest::newRow("UCC28C44") << "UCC28C44" << 25.0 << 25.0 << 25.25e3 << 27.5e3 << false;
+    QTest::newRow("UCC38C45") << "UCC38C45" << 25.0 << 25.0 << 25.25e3 << 27.5e3 << false;
+    // Over temperature the UC384x has no figure: its 25 °C spread, and a warning. The UCC lines
+    // give 7.2 to 9.5 mA and a temperature stability of 2.5 % at most: the window widened by
+    // 2.5 % either way, 49.2375 to 56.375 kHz.
+    QTest::newRow("UC3842 at 0 to 70 °C") << "UC3842" << 0.0 << 70.0 << 47e3 << 57e3 << true;
+    QTest::newRow("UCC28C43 at -40 to 105 °C")
+        << "UCC28C43" << -40.0 << 105.0 << 49.2375e3 << 56.375e3 << false;
+    QTest::newRow("UCC38C45 at 0 to 70 °C")
+        << "UCC38C45" << 0.0 << 70.0 << 24.61875e3 << 28.1875e3 << false;
 }
 
 void tst_Part::worstCaseAtTheTestPoint()
 {
     QFETCH(QString, part);
+    QFETCH(double, lowC);
+    QFETCH(double, highC);
     QFETCH(double, lowHz);
     QFETCH(double, highHz);
+    QFETCH(bool, at25Only);
 
     const std::optional<Part> p = parsePart(part.toStdString());
     QVERIFY(p);
@@ -192,6 +207,7 @@ void tst_Part::worstCaseAtTheTestPoint()
     request.ctFarad = 3.3e-9;
     request.rtTolerancePercent = 0.0;
     request.ctTolerancePercent = 0.0;
+    request.temperature = TemperatureRange { lowC, highC };
     const DesignResult result = evaluateDesign(request);
     QVERIFY(!result.failure);
     QVERIFY2(result.frequencyHz > lowHz && result.frequencyHz < highHz,
@@ -205,6 +221,9 @@ void tst_Part::worstCaseAtTheTestPoint()
     QVERIFY2(worst.frequencyHzMin <= lowHz && worst.frequencyHzMax >= highHz, qPrintable(span));
     QVERIFY2(
         worst.frequencyHzMax - worst.frequencyHzMin <= 1.1 * (highHz - lowHz), qPrintable(span));
+    const bool warned = std::any_of(result.warnings.begin(), result.warnings.end(),
+        [](const Verdict &v) { return v.finding == Finding::SpreadAt25CelsiusOnly; });
+    QCOMPARE(warned, at25Only);
 }
 
 void tst_Part::partNames_data()

@@ -70,13 +70,16 @@ inline void checkEvaluation(const DesignRequest &r)
     const TemperatureRange asked = r.temperature.value_or(
         TemperatureRange { kDatasheetTemperatureC, kDatasheetTemperatureC });
     const bool beyond
-        = asked.lowC != kDatasheetTemperatureC || asked.highC != kDatasheetTemperatureC;
+        = (asked.lowC != kDatasheetTemperatureC || asked.highC != kDatasheetTemperatureC)
+        && !partLineTraits(r.part).overTemperature;
     TAMBERLO_FUZZ_CHECK(result.temperature.lowC == asked.lowC
             && result.temperature.highC == asked.highC
             && beyond
                 == std::any_of(result.warnings.begin(), result.warnings.end(),
                     [](const Verdict &w) { return w.finding == Finding::SpreadAt25CelsiusOnly; }),
-        "the temperatures asked for are the ones taken, and named beyond 25 °C", answer);
+        "the temperatures asked for are the ones taken, and named beyond 25 °C where the line "
+        "has no spread over temperature",
+        answer);
     // The nominal chip's swing lies within the swing's spread that the worst case covers.
     TAMBERLO_FUZZ_CHECK(swingOf(result.chip) >= result.spread.swingV.low * (1.0 - 1e-12)
             && swingOf(result.chip) <= result.spread.swingV.high * (1.0 + 1e-12),
