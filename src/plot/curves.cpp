@@ -74,7 +74,7 @@ QPolygonF simplified(const QPolygonF &line)
 
 double frequencyOf(const ChartData &data, double rtOhm, double ctFarad)
 {
-    return operatingPoint(rtOhm, ctFarad, data.family, data.dischargeCurrentA).frequencyHz;
+    return operatingPoint(rtOhm, ctFarad, chartChip(data)).frequencyHz;
 }
 
 std::vector<QPolygonF> frequencyCurve(
@@ -124,13 +124,14 @@ std::vector<QPolygonF> frequencyCurve(
 
 QPolygonF dutyCurve(const ChartData &data, const Plane &plane)
 {
-    const double stallOhm = stallResistanceOhm(data.dischargeCurrentA);
+    const ChipModel chip = chartChip(data);
+    const double stallOhm = stallResistanceOhm(chip);
     const PlaneHeights y(plane);
     QPolygonF line;
     if (stallOhm >= plane.rt.low)
         line << QPointF(plane.x(stallOhm), plane.y(0.0));
     for (double rt : rtSamples(plane)) {
-        const double duty = dutyPercentOf(rt, data.family, data.dischargeCurrentA);
+        const double duty = dutyPercentOf(rt, chip);
         if (rt > stallOhm && std::isfinite(duty))
             line << QPointF(plane.x(rt), y(duty));
     }

@@ -13,7 +13,10 @@ ChartData designChartData(const DesignRequest &request, const DesignResult &resu
 {
     ChartData data;
     data.family = result.family;
+    data.part = result.part;
     data.dischargeCurrentA = result.dischargeCurrentA;
+    data.thresholds = partLineTraits(result.part).thresholds;
+    data.swingV = nominalSwingV(request);
     data.frequencyHz = result.frequencyHz;
     data.dutyPercent = result.dutyPercent;
     data.rtOhm = result.rtOhm;
@@ -26,11 +29,13 @@ ChartData designChartData(const DesignRequest &request, const DesignResult &resu
     for (const RankedPair &ranked : result.standard)
         data.standardPairs.push_back({ ranked.pair.rtOhm, ranked.pair.ctFarad,
             ranked.pair.frequencyHz, ranked.pair.dutyPercent });
-    if (request.dischargeCurrentRange)
-        // The stall lies at 3.8 V over the current: the lowest resistance at the highest one.
-        data.stallSpread
-            = ChartData::OhmRange { stallResistanceOhm(request.dischargeCurrentRange->highA),
-                  stallResistanceOhm(request.dischargeCurrentRange->lowA) };
+    if (request.dischargeCurrentRange) {
+        // The stall lies at VREF − VL over the current: the lowest resistance at the highest
+        // one.
+        const double volts = chartStallVoltage(data);
+        data.stallSpread = ChartData::OhmRange { volts / request.dischargeCurrentRange->highA,
+            volts / request.dischargeCurrentRange->lowA };
+    }
     if (worstCase) {
         // The box spans the built RT's tolerance; its frequency and duty cycle span the whole
         // box of RT, CT and discharge current.

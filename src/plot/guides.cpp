@@ -35,7 +35,7 @@ void drawRtBands(QPainter &painter, const ChartData &data, const Plane &plane)
     if (data.stallSpread)
         fillRtBand(
             painter, plane, data.stallSpread->lowOhm, data.stallSpread->highOhm, kStallBandTint);
-    const double stall = stallResistanceOhm(data.dischargeCurrentA);
+    const double stall = chartStallOhm(data);
     if (stall >= plane.rt.low && stall <= plane.rt.high) {
         const double x = plane.x(stall);
         painter.setPen(thinCurvePen(kLimitStroke, painter));
@@ -45,7 +45,7 @@ void drawRtBands(QPainter &painter, const ChartData &data, const Plane &plane)
 
 bool showsFamilyMaximum(const ChartData &data, const Plane &plane)
 {
-    const double maximum = familyTraits(data.family).maxFrequencyHz;
+    const double maximum = chartMaxFrequencyHz(data);
     return maximum >= plane.value.low && maximum <= plane.value.high;
 }
 
@@ -53,7 +53,7 @@ void drawFamilyMaximum(QPainter &painter, const ChartData &data, const Plane &pl
 {
     if (!showsFamilyMaximum(data, plane))
         return;
-    const double y = plane.y(familyTraits(data.family).maxFrequencyHz);
+    const double y = plane.y(chartMaxFrequencyHz(data));
     painter.setPen(thinCurvePen(kLimitStroke, painter));
     painter.drawLine(QPointF(plane.panel.left(), y), QPointF(plane.panel.right(), y));
 }
@@ -80,16 +80,18 @@ void drawRecommendedLabel(QPainter &painter, const ChartData &data, const ChartL
 
 QString stallText(const ChartData &data)
 {
-    const double stall = stallResistanceOhm(data.dischargeCurrentA);
+    const double stall = chartStallOhm(data);
     const QString nominal = quantityText(stall, Unit::Ohm);
     if (!data.stallSpread)
         return QStringLiteral("stall ") + nominal;
-    // The stall lies at 3.8 V over the current: the lowest resistance at the highest current.
+    // The stall lies at VREF − VL over the current: the lowest resistance at the highest
+    // current.
     const ChartData::OhmRange &spread = *data.stallSpread;
+    const double volts = chartStallVoltage(data);
     return QStringLiteral("stall %1 (%2), %3 at %4")
         .arg(rangeText(spread.lowOhm, spread.highOhm, Unit::Ohm),
-            milliamperesRangeText(kRtVoltageHigh / spread.highOhm, kRtVoltageHigh / spread.lowOhm),
-            nominal, milliamperesText(data.dischargeCurrentA));
+            milliamperesRangeText(volts / spread.highOhm, volts / spread.lowOhm), nominal,
+            milliamperesText(data.dischargeCurrentA));
 }
 
 void drawFrame(QPainter &painter, const QRectF &panel)

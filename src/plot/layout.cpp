@@ -100,7 +100,7 @@ std::vector<Tick> logTicks(double low, double high)
 // RT: from just below the stall to a few times the design's RT, with every mark inside.
 void placeRtAxis(ChartLayout &layout, const ChartData &data)
 {
-    const double stall = stallResistanceOhm(data.dischargeCurrentA);
+    const double stall = chartStallOhm(data);
     layout.rtMinOhm
         = kBelowStall * (data.stallSpread ? std::min(stall, data.stallSpread->lowOhm) : stall);
     double rtMax = std::max(kBeyondDesign * data.rtOhm, kMinimumSpanOverStall * stall);
@@ -126,7 +126,7 @@ void placeFrequencyAxis(ChartLayout &layout, const ChartData &data)
         high = std::max(high, data.worstCase->frequencyMaxHz);
         low = std::min(low, data.worstCase->frequencyMinHz);
     }
-    const double familyMaximumHz = familyTraits(data.family).maxFrequencyHz;
+    const double familyMaximumHz = chartMaxFrequencyHz(data);
     std::vector<double> curves = layout.ctStepsFarad;
     curves.push_back(data.ctFarad);
     if (!data.standardPairs.empty())

@@ -46,7 +46,8 @@ QString footnoteText(const ChartData &data)
     }
     return QStringLiteral("Charge from %1 V to %2 V across RT; discharge by the chip's current "
                           "sink against RT.")
-        .arg(QString::number(kRtVoltageHigh), QString::number(kRtVoltageLow));
+        .arg(QString::number(rtVoltages(chartChip(data)).atLower),
+            QString::number(rtVoltages(chartChip(data)).atUpper));
 }
 
 // One paragraph broken into lines of a width: at the spaces, and inside a word only where

@@ -122,14 +122,14 @@ void drawFrequencyLimitLabels(QPainter &painter, const ChartData &data, const Ch
     const QRectF &panel = layout.frequencyPanel;
     painter.setFont(textFont(kLabelText));
     if (showsFamilyMaximum(data, frequencyPlane(layout))) {
-        const double maximumHz = familyTraits(data.family).maxFrequencyHz;
+        const double maximumHz = chartMaxFrequencyHz(data);
         drawLabel(painter, QPointF(panel.right() - 6, layout.yFrequency(maximumHz) - 3),
-            familyText(data.family) + QStringLiteral(" maximum ")
+            chartPartName(data) + QStringLiteral(" maximum ")
                 + quantityText(maximumHz, Unit::Hertz),
             Qt::AlignRight | Qt::AlignBottom, QColor(kLimitColour));
     }
     // Right of the band and the line, whichever reaches further.
-    double rightmost = stallResistanceOhm(data.dischargeCurrentA);
+    double rightmost = chartStallOhm(data);
     if (data.stallSpread)
         rightmost = std::max(rightmost, data.stallSpread->highOhm);
     drawLabel(painter, QPointF(layout.x(rightmost) + 5, panel.top() + 6), stallText(data),
