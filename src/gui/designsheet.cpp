@@ -2,6 +2,7 @@
 #include "gui/designsheet.h"
 #include "ui_designsheet.h"
 
+#include "core/family.h"
 #include "gui/pairstable.h"
 #include "gui/sheetcontrols.h"
 #include "gui/sheetlabel.h"
@@ -155,6 +156,8 @@ DesignSheet::~DesignSheet() = default;
 void DesignSheet::setWindowDesign(const WindowDesign &design)
 {
     m_design = design;
+    // The parts are listed by the window's family; renaming them changes no setting.
+    ui->controls->setFamily(familyFromIndex(design.chipIndex));
     evaluate();
 }
 

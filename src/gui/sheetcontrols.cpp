@@ -13,8 +13,12 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <QSignalBlocker>
+
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <utility>
 
 namespace tamberlo::gui {
 
@@ -36,6 +40,20 @@ void setTolerance(QDoubleSpinBox *box, double percent)
     box->setValue(percent);
 }
 
+constexpr std::array kLines { PartLine::UC384x, PartLine::UC384xA, PartLine::UC384xB,
+    PartLine::CS384xB, PartLine::UCC28C4x, PartLine::UCC38C4x };
+
+void fillParts(QComboBox *box, Family family)
+{
+    for (std::size_t i = 0; i < kLines.size(); ++i) {
+        const QString name = QString::fromStdString(partName(kLines[i], family));
+        if (int(i) < box->count())
+            box->setItemText(int(i), name);
+        else
+            box->addItem(name);
+    }
+}
+
 } // namespace
 
 SheetControls::SheetControls(QWidget *parent)
@@ -50,16 +68,15 @@ SheetControls::SheetControls(QWidget *parent)
     ui->currentValue->setText(localeFigures(m_settings.currentText));
     ui->currentLow->setText(localeFigures(m_settings.currentLowText));
     ui->currentHigh->setText(localeFigures(m_settings.currentHighText));
-    ui->current->setItemText(int(CurrentChoice::Nominal),
-        tr("the datasheets' %1 to %2")
-            .arg(conciseText(kChipDischargeCurrentMinA, Unit::Ampere),
-                conciseText(kChipDischargeCurrentMaxA, Unit::Ampere)));
+    fillParts(ui->part, m_family);
+    ui->part->setCurrentIndex(int(m_settings.part));
+    showLine(m_settings.part);
     ui->swing->setText(localeFigures(m_settings.swingText));
     ui->temperature->setText(localeFigures(m_settings.temperatureText));
     ui->pairCount->setRange(1, kMaxRankedPairs);
     ui->pairCount->setValue(m_settings.pairCount);
 
-    for (QComboBox *box : { ui->rtSeries, ui->ctSeries, ui->current })
+    for (QComboBox *box : { ui->rtSeries, ui->ctSeries, ui->current, ui->part })
         connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, &SheetControls::read);
     // Read from their text, so that a text that does not read is never taken for the value
     // shown before it.
@@ -75,9 +92,64 @@ SheetControls::SheetControls(QWidget *parent)
 
 SheetControls::~SheetControls() = default;
 
+void SheetControls::setFamily(Family family)
+{
+    if (family == m_family)
+        return;
+    m_family = family;
+    // Renaming the items keeps the index, and so the line: nothing to read again.
+    fillParts(ui->part, family);
+}
+
+void SheetControls::showLine(PartLine line)
+{
+    const PartLineTraits &traits = partLineTraits(line);
+    const Span &currents = traits.dischargeCurrentSpreadA;
+    ui->current->setItemText(int(CurrentChoice::Nominal),
+        tr("the datasheets' %1 to %2")
+            .arg(
+                conciseText(currents.low, Unit::Ampere), conciseText(currents.high, Unit::Ampere)));
+    ui->current->setAccessibleDescription(
+        tr("the chip's discharge current: the datasheets' %1 to %2 about a typical %3, a value, "
+           "or a range")
+            .arg(conciseText(currents.low, Unit::Ampere), conciseText(currents.high, Unit::Ampere),
+                conciseText(traits.dischargeCurrentA, Unit::Ampere)));
+    const LineFieldTexts before = lineFieldTexts(m_shownLine);
+    const LineFieldTexts after = lineFieldTexts(line);
+    const std::pair<QLineEdit *, std::pair<QString, QString>> fields[]
+        = { { ui->currentValue, { before.current, after.current } },
+              { ui->currentLow, { before.currentLow, after.currentLow } },
+              { ui->currentHigh, { before.currentHigh, after.currentHigh } },
+              { ui->swing, { before.swing, after.swing } } };
+    for (const auto &[edit, texts] : fields)
+        if (edit->text() == localeFigures(texts.first))
+            edit->setText(localeFigures(texts.second));
+    ui->swing->setPlaceholderText(localeFigures(after.swing));
+    ui->swing->setAccessibleDescription(
+        localeFigures(tr("the oscillator thresholds' swing about their %1 centre in volts, as "
+                         "MIN:MAX like %2 or one value like %3")
+                          .arg(voltsText(thresholdCentreV(traits.thresholds)), after.swing,
+                              QString::number(traits.thresholds.swingV, 'g', 15))));
+    const TemperatureRange range = sheetTemperatureRange(line, m_family);
+    ui->temperature->setAccessibleDescription(
+        tr("the temperatures in degrees Celsius that the chip's spread is taken over, from %1 "
+           "to %2, as MIN:MAX like 0:70 or one value like 25")
+            .arg(celsiusText(range.lowC), celsiusText(range.highC)));
+    m_shownLine = line;
+}
+
 void SheetControls::read()
 {
+    const auto line = PartLine(std::max(0, ui->part->currentIndex()));
+    if (line != m_shownLine) {
+        // The fields it renews signal no change of their own: read once, below.
+        const QSignalBlocker blockers[] { QSignalBlocker(ui->currentValue),
+            QSignalBlocker(ui->currentLow), QSignalBlocker(ui->currentHigh),
+            QSignalBlocker(ui->swing) };
+        showLine(line);
+    }
     SheetSettings s;
+    s.part = line;
     s.rtSeries = kSeries[std::size_t(std::max(0, ui->rtSeries->currentIndex()))];
     s.ctSeries = kSeries[std::size_t(std::max(0, ui->ctSeries->currentIndex()))];
     s.rtTolerancePercent = readTolerance(ui->rtTolerance);

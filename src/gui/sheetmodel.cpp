@@ -95,7 +95,36 @@ bool samePairs(const std::vector<std::pair<double, double>> &parts, const Design
     return true;
 }
 
+// The shortest figures that read back as the same double, as the command line takes them.
+QString fieldNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
 } // namespace
+
+QString chipWords(PartLine line, Family family)
+{
+    return line == PartLine::UC384x ? QString::fromUtf8(familyName(family))
+                                    : QString::fromStdString(partName(line, family));
+}
+
+TemperatureRange sheetTemperatureRange(PartLine line, Family family)
+{
+    return partTemperatureRange(Part { line, family, parseGrade(familyName(family)) });
+}
+
+LineFieldTexts lineFieldTexts(PartLine line)
+{
+    const PartLineTraits &traits = partLineTraits(line);
+    const auto milli = [](double amperes) {
+        return fieldNumber(amperes * 1e3) + QLatin1Char('m');
+    };
+    return { milli(traits.dischargeCurrentA), milli(traits.dischargeCurrentSpreadA.low),
+        milli(traits.dischargeCurrentSpreadA.high),
+        fieldNumber(traits.swingSpreadV.low) + QLatin1Char(':')
+            + fieldNumber(traits.swingSpreadV.high) };
+}
 
 QStringList SheetModel::pairColumns()
 {
@@ -114,8 +143,9 @@ void SheetModel::update(const WindowDesign &design, const SheetSettings &setting
     *this = SheetModel();
     m_settings = settings;
     m_request.family = familyFromIndex(design.chipIndex);
+    m_request.part = settings.part;
     m_request.mode = settings.checkParts ? DesignMode::Parts : DesignMode::Forward;
-    const QString family = QString::fromUtf8(familyName(m_request.family));
+    const QString family = chipWords(m_request.part, m_request.family);
     m_subject = settings.checkParts
         ? tr("Check parts on the %1").arg(family)
         : tr("%1, %2 kHz, Dmax %3 %")
@@ -208,13 +238,15 @@ bool SheetModel::readSettings(const SheetSettings &settings)
     }
     }
     // The swing and the temperatures as tamberlo-calc takes them: one value, or MIN:MAX; a
-    // swing above kMinSwingV and below kMaxSwingV.
+    // swing above kMinSwingV and below the widest the part's thresholds allow.
+    const double maxSwing = maxSwingV(partLineTraits(m_request.part).thresholds);
     const std::optional<Span> swing = readSpan(settings.swingText, "V");
-    if (!swing || !(swing->low > kMinSwingV && swing->high < kMaxSwingV)
-        || !(swing->high > kMinSwingV && swing->low < kMaxSwingV)) {
+    if (!swing || !(swing->low > kMinSwingV && swing->high < maxSwing)
+        || !(swing->high > kMinSwingV && swing->low < maxSwing)) {
         m_reason = tr("Threshold swing: write a swing in volts above %1 and below %2, or two "
-                      "as MIN:MAX, such as 1.5:1.81.")
-                       .arg(voltsText(kMinSwingV), voltsText(kMaxSwingV));
+                      "as MIN:MAX, such as %3.")
+                       .arg(voltsText(kMinSwingV), voltsText(maxSwing),
+                           lineFieldTexts(m_request.part).swing);
         return false;
     }
     if (swing->low > swing->high) {
@@ -225,9 +257,8 @@ bool SheetModel::readSettings(const SheetSettings &settings)
         m_request.thresholdSwingRange = *swing;
     else
         m_request.thresholdSwingV = swing->low;
-    // Within the grade that the window's chip names, as tamberlo-calc --chip bounds it.
-    const std::optional<Grade> grade = parseGrade(familyName(m_request.family));
-    const TemperatureRange grades = grade ? gradeRange(*grade) : kAnyGradeRange;
+    // Within the part's range, as tamberlo-calc --chip bounds it.
+    const TemperatureRange grades = sheetTemperatureRange(m_request.part, m_request.family);
     const std::optional<Span> celsius = readSpan(settings.temperatureText, "\u00B0C");
     if (!celsius) {
         m_reason = tr("Temperature: write a temperature in \u00B0C, or two as MIN:MAX, such as "
@@ -240,8 +271,8 @@ bool SheetModel::readSettings(const SheetSettings &settings)
     }
     if (!(celsius->low >= grades.lowC && celsius->high <= grades.highC)) {
         m_reason = tr("Temperature: the %1 runs from %2 to %3.")
-                       .arg(QString::fromUtf8(familyName(m_request.family)),
-                           celsiusText(grades.lowC), celsiusText(grades.highC));
+                       .arg(chipWords(m_request.part, m_request.family), celsiusText(grades.lowC),
+                           celsiusText(grades.highC));
         return false;
     }
     m_request.temperature = TemperatureRange { celsius->low, celsius->high };
@@ -414,14 +445,13 @@ QString SheetModel::selectionText() const
         text = tr("Pair %1 (%2 and %3) on the %4: RT %5, CT %6; frequency %7 (%8), duty cycle %9 "
                   "(%10), stall margin %11")
                    .arg(QString::number(m_selected + 1), series(m_settings.rtSeries),
-                       series(m_settings.ctSeries), QString::fromUtf8(familyName(r.family)),
-                       cells[0], cells[1], cells[2], cells[3], cells[4])
+                       series(m_settings.ctSeries), chipWords(r.part, r.family), cells[0], cells[1],
+                       cells[2], cells[3], cells[4])
                    .arg(cells[5], cells[6]);
     } else {
         text = tr("RT %1, CT %2 on the %3: frequency %4, duty cycle %5, stall margin %6")
                    .arg(quantityText(r.rtOhm, Unit::Ohm), quantityText(r.ctFarad, Unit::Farad),
-                       QString::fromUtf8(familyName(r.family)),
-                       quantityText(r.frequencyHz, Unit::Hertz),
+                       chipWords(r.part, r.family), quantityText(r.frequencyHz, Unit::Hertz),
                        quantityText(r.dutyPercent, Unit::Percent),
                        quantityText(r.stallMarginPercent, Unit::Percent));
     }
@@ -435,9 +465,10 @@ QString SheetModel::fileStem() const
 {
     if (!m_result)
         return QString();
-    // "UC" and the family's first part number; figures as typed, in the C notation, so that
-    // the name is the same on every desktop.
-    QString stem = QStringLiteral("UC") + QString::fromUtf8(familyName(m_request.family)).left(4);
+    // The part's first part number ("UC3842", "UCC28C44", "UC3842B"); figures as typed, in
+    // the C notation, so that the name is the same on every desktop.
+    const QString chip = QString::fromStdString(partName(m_request.part, m_request.family));
+    QString stem = chip.left(chip.indexOf(QLatin1Char('/')));
     if (m_request.mode == DesignMode::Parts)
         stem += QStringLiteral("-RT%1-CT%2")
                     .arg(m_settings.rtText.trimmed(), m_settings.ctText.trimmed());

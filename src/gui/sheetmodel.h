@@ -30,6 +30,8 @@ enum class CurrentChoice {
 // The sheet's own controls, at their defaults. Texts are read with the command line's
 // notation and parser ("4k7", "2n2", "8.3m").
 struct SheetSettings {
+    // The line of parts on the board, of the window's family.
+    PartLine part = PartLine::UC384x;
     bool checkParts = false;
     QString rtText;
     QString ctText;
@@ -48,6 +50,23 @@ struct SheetSettings {
     QString temperatureText = QStringLiteral("25");
     int pairCount = 5;
 };
+
+// The chip as the sheet names it: the family for the UC384x ("3842/43"), the line's parts of
+// the family for another line ("UCC28C42/43", "UC3844B/45B").
+QString chipWords(PartLine line, Family family);
+// The temperatures the sheet takes for a line, as tamberlo-calc --chip bounds them: the
+// line's own range (the UCC lines), else the grade's that the sheet's part numbers name (the
+// UC3842/43 and its kin: the commercial grade).
+TemperatureRange sheetTemperatureRange(PartLine line, Family family);
+// The line's spread of the currents and the swing, as the sheet's fields write them, in the C
+// notation: "8.3m", "7.8m", "8.8m", "1.5:1.81".
+struct LineFieldTexts {
+    QString current;
+    QString currentLow;
+    QString currentHigh;
+    QString swing;
+};
+LineFieldTexts lineFieldTexts(PartLine line);
 
 // A named figure: "Exact RT" and "722.9 Ω".
 struct Figure {

@@ -56,6 +56,31 @@ void renderPng(const ChartData &data, const ChartLayout &layout, QIODevice &devi
 
 } // namespace
 
+ChipModel chartChip(const ChartData &data)
+{
+    return chipModel(data.family, data.dischargeCurrentA, data.swingV, data.thresholds);
+}
+
+double chartStallVoltage(const ChartData &data)
+{
+    return rtVoltages(chartChip(data)).atLower;
+}
+
+double chartStallOhm(const ChartData &data)
+{
+    return stallResistanceOhm(chartChip(data));
+}
+
+double chartMaxFrequencyHz(const ChartData &data)
+{
+    return lineMaxFrequencyHz(data.part, data.family);
+}
+
+QString chartPartName(const ChartData &data)
+{
+    return QString::fromStdString(partName(data.part, data.family));
+}
+
 QByteArray renderChart(const ChartData &data, ChartFormat format)
 {
     const ChartLayout layout = chartLayout(data);

@@ -3,6 +3,7 @@
 
 #include "core/chip.h"
 #include "core/family.h"
+#include "core/part.h"
 #include "plot/chartformat.h"
 
 #include <QByteArray>
@@ -47,12 +48,13 @@ struct WorstCaseBox {
 // Everything one chart shows. Plain numbers: whoever computed the design fills it in.
 struct ChartData {
     Family family = Family::UC3842;
+    // The line of parts: its name in the title and its highest frequency.
+    PartLine part = PartLine::UC384x;
     double dischargeCurrentA = 0.0; // the current the curves are drawn for
-    // The chip the curves are drawn on (its reference, thresholds and dischargeCurrentA) where
-    // it is not the family's nominal one, and the part's highest frequency where it is not the
-    // family's.
-    std::optional<ChipModel> chip;
-    std::optional<double> maxFrequencyHz;
+    // The thresholds and the swing about their centre that the curves are drawn for: the
+    // UC384x's typical ones unless set.
+    ThresholdBasis thresholds {};
+    double swingV = kChipSwingV;
     // The design: the target switching frequency and maximum duty cycle, and the exact RT
     // and CT that give them. Where the parts were given, the design is what they do.
     double frequencyHz = 0.0;
@@ -70,7 +72,7 @@ struct ChartData {
     std::size_t selectedPair = 0;
     std::optional<WorstCaseBox> worstCase;
     // Where the discharge current spreads from part to part: the stall resistance at the
-    // highest current and at the lowest (VREF − VL over each).
+    // highest current and at the lowest (chartStallVoltage() over each).
     struct OhmRange {
         double lowOhm = 0.0;
         double highOhm = 0.0;
@@ -91,12 +93,14 @@ inline const ChartPair &selectedPair(const ChartData &data)
         .standardPairs[data.selectedPair < data.standardPairs.size() ? data.selectedPair : 0];
 }
 
-// The chip the chart's curves are drawn on, its stall resistance, the voltage across RT at
-// which it stalls (VREF − VL), and the highest frequency the chart marks.
-ChipModel chartChip(const ChartData &data) noexcept;
-double chartStallOhm(const ChartData &data) noexcept;
-double chartStallVoltageV(const ChartData &data) noexcept;
-double chartMaxFrequencyHz(const ChartData &data) noexcept;
+// The chip the curves are drawn for; the voltage across RT at the lower threshold, over which
+// a current gives the stall resistance (3.8 V for the UC384x); the nominal stall resistance;
+// the part's highest switching frequency; and its name, "UC3842/43", "UCC28C44/45".
+ChipModel chartChip(const ChartData &data);
+double chartStallVoltage(const ChartData &data);
+double chartStallOhm(const ChartData &data);
+double chartMaxFrequencyHz(const ChartData &data);
+QString chartPartName(const ChartData &data);
 
 inline constexpr int kChartWidth = 1200;
 inline constexpr int kChartHeight = 900;

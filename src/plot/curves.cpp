@@ -72,31 +72,9 @@ QPolygonF simplified(const QPolygonF &line)
 
 } // namespace
 
-ChipModel chartChip(const ChartData &data) noexcept
-{
-    return data.chip.value_or(chipModel(data.family, data.dischargeCurrentA));
-}
-
-double chartStallOhm(const ChartData &data) noexcept
-{
-    return data.chip ? stallResistanceOhm(*data.chip) : stallResistanceOhm(data.dischargeCurrentA);
-}
-
-double chartStallVoltageV(const ChartData &data) noexcept
-{
-    return rtVoltages(chartChip(data)).atLower;
-}
-
-double chartMaxFrequencyHz(const ChartData &data) noexcept
-{
-    return data.maxFrequencyHz.value_or(familyTraits(data.family).maxFrequencyHz);
-}
-
 double frequencyOf(const ChartData &data, double rtOhm, double ctFarad)
 {
-    if (data.chip)
-        return operatingPoint(rtOhm, ctFarad, *data.chip).frequencyHz;
-    return operatingPoint(rtOhm, ctFarad, data.family, data.dischargeCurrentA).frequencyHz;
+    return operatingPoint(rtOhm, ctFarad, chartChip(data)).frequencyHz;
 }
 
 std::vector<QPolygonF> frequencyCurve(
@@ -146,14 +124,14 @@ std::vector<QPolygonF> frequencyCurve(
 
 QPolygonF dutyCurve(const ChartData &data, const Plane &plane)
 {
-    const double stallOhm = chartStallOhm(data);
+    const ChipModel chip = chartChip(data);
+    const double stallOhm = stallResistanceOhm(chip);
     const PlaneHeights y(plane);
     QPolygonF line;
     if (stallOhm >= plane.rt.low)
         line << QPointF(plane.x(stallOhm), plane.y(0.0));
     for (double rt : rtSamples(plane)) {
-        const double duty = data.chip ? dutyPercentOf(rt, *data.chip)
-                                      : dutyPercentOf(rt, data.family, data.dischargeCurrentA);
+        const double duty = dutyPercentOf(rt, chip);
         if (rt > stallOhm && std::isfinite(duty))
             line << QPointF(plane.x(rt), y(duty));
     }

@@ -12,7 +12,7 @@
 
 namespace tamberlo::plot {
 
-// The switching frequency of parts with the chart's discharge current, or NaN where they do
+// The switching frequency of parts on the chart's chip (chartChip()), or NaN where they do
 // not oscillate.
 double frequencyOf(const ChartData &data, double rtOhm, double ctFarad);
 

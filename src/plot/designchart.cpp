@@ -13,9 +13,10 @@ ChartData designChartData(const DesignRequest &request, const DesignResult &resu
 {
     ChartData data;
     data.family = result.family;
+    data.part = result.part;
     data.dischargeCurrentA = result.dischargeCurrentA;
-    data.chip = result.chip;
-    data.maxFrequencyHz = lineMaxFrequencyHz(result.part, result.family);
+    data.thresholds = partLineTraits(result.part).thresholds;
+    data.swingV = nominalSwingV(request);
     data.frequencyHz = result.frequencyHz;
     data.dutyPercent = result.dutyPercent;
     data.rtOhm = result.rtOhm;
@@ -29,8 +30,9 @@ ChartData designChartData(const DesignRequest &request, const DesignResult &resu
         data.standardPairs.push_back({ ranked.pair.rtOhm, ranked.pair.ctFarad,
             ranked.pair.frequencyHz, ranked.pair.dutyPercent });
     if (request.dischargeCurrentRange) {
-        // The stall lies at VREF − VL over the current: the lowest resistance at the highest.
-        const double volts = rtVoltages(result.chip).atLower;
+        // The stall lies at VREF − VL over the current: the lowest resistance at the highest
+        // one.
+        const double volts = chartStallVoltage(data);
         data.stallSpread = ChartData::OhmRange { volts / request.dischargeCurrentRange->highA,
             volts / request.dischargeCurrentRange->lowA };
     }

@@ -84,9 +84,10 @@ QString stallText(const ChartData &data)
     const QString nominal = quantityText(stall, Unit::Ohm);
     if (!data.stallSpread)
         return QStringLiteral("stall ") + nominal;
-    // The stall lies at VREF − VL over the current: the lowest resistance at the highest one.
+    // The stall lies at VREF − VL over the current: the lowest resistance at the highest
+    // current.
     const ChartData::OhmRange &spread = *data.stallSpread;
-    const double volts = chartStallVoltageV(data);
+    const double volts = chartStallVoltage(data);
     return QStringLiteral("stall %1 (%2), %3 at %4")
         .arg(rangeText(spread.lowOhm, spread.highOhm, Unit::Ohm),
             milliamperesRangeText(volts / spread.highOhm, volts / spread.lowOhm), nominal,

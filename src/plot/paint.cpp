@@ -46,7 +46,7 @@ QString titleText(const ChartData &data)
               .arg(quantityText(data.rtOhm, Unit::Ohm), quantityText(data.ctFarad, Unit::Farad),
                   frequency, duty)
         : QStringLiteral("%1 at %2 maximum duty").arg(frequency, duty);
-    QString title = familyText(data.family) + QStringLiteral(" oscillator: ") + design;
+    QString title = chartPartName(data) + QStringLiteral(" oscillator: ") + design;
     if (otherPairSelected(data))
         title += QStringLiteral(", pair %1").arg(data.selectedPair + 1);
     return title;

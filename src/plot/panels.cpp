@@ -124,7 +124,7 @@ void drawFrequencyLimitLabels(QPainter &painter, const ChartData &data, const Ch
     if (showsFamilyMaximum(data, frequencyPlane(layout))) {
         const double maximumHz = chartMaxFrequencyHz(data);
         drawLabel(painter, QPointF(panel.right() - 6, layout.yFrequency(maximumHz) - 3),
-            familyText(data.family) + QStringLiteral(" maximum ")
+            chartPartName(data) + QStringLiteral(" maximum ")
                 + quantityText(maximumHz, Unit::Hertz),
             Qt::AlignRight | Qt::AlignBottom, QColor(kLimitColour));
     }

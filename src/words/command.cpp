@@ -74,20 +74,40 @@ bool within(const TemperatureRange &inner, const TemperatureRange &outer)
     return inner.lowC >= outer.lowC && inner.highC <= outer.highC;
 }
 
-// The chip as --chip names it: the family ("3842/43") where its commercial grade's range
-// holds the temperatures, otherwise the part number of the grade given, or of the first
-// grade whose range holds them ("UC2844").
+// The chip as --chip names it. The UC384x: the family ("3842/43") where its commercial grade's
+// range holds the temperatures, otherwise the part number of the grade given, or of the first
+// grade whose range holds them ("UC2844"); the UC384xA and UC384xB likewise, always by part
+// number ("UC3842A", "UC2844B"). The other lines by the first part number of the family:
+// "CS3842B", "UCC28C42", "UCC38C44".
 std::string chipText(const DesignRequest &request, std::optional<Grade> grade)
 {
+    const char digit = familyName(request.family)[3]; // '2' or '4'
+    switch (request.part) {
+    case PartLine::CS384xB:
+        return std::string("CS384") + digit + "B";
+    case PartLine::UCC28C4x:
+        return std::string("UCC28C4") + digit;
+    case PartLine::UCC38C4x:
+        return std::string("UCC38C4") + digit;
+    case PartLine::UC384x:
+    case PartLine::UC384xA:
+    case PartLine::UC384xB:
+        break;
+    }
+    const std::string suffix = request.part == PartLine::UC384xA ? "A"
+        : request.part == PartLine::UC384xB                      ? "B"
+                                                                 : "";
     const TemperatureRange asked = request.temperature.value_or(
         TemperatureRange { kDatasheetTemperatureC, kDatasheetTemperatureC });
     if (!grade) {
-        if (within(asked, gradeRange(Grade::Commercial)))
+        if (within(asked, gradeRange(Grade::Commercial)) && suffix.empty())
             return familyName(request.family);
-        grade = within(asked, gradeRange(Grade::Industrial)) ? Grade::Industrial : Grade::Military;
+        grade = within(asked, gradeRange(Grade::Commercial)) ? Grade::Commercial
+            : within(asked, gradeRange(Grade::Industrial))   ? Grade::Industrial
+                                                             : Grade::Military;
     }
     const char first = *grade == Grade::Military ? '1' : *grade == Grade::Industrial ? '2' : '3';
-    return std::string("UC") + first + "84" + familyName(request.family)[3];
+    return std::string("UC") + first + "84" + digit + suffix;
 }
 
 } // namespace

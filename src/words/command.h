@@ -17,8 +17,10 @@ namespace tamberlo {
 // parts), the series and the pairs ranked, the tolerances, the discharge current, the
 // thresholds' swing and the temperatures, where the request sets them. A value that starts
 // with '-' is joined to its option with '=' ("--temperature=-40:85").
-// The chip is named by a part number of the grade given, or where the temperatures reach
-// beyond the commercial grade's range, of the first grade that holds them.
+// The chip is named by its family ("3842/43") for the UC384x, or by a part number of the
+// request's line of parts: of the grade given, or where the temperatures reach beyond the
+// commercial grade's range, of the first grade that holds them ("UC2843", "UC3842B",
+// "UCC28C42"); parsePart() reads each back as the same line and family.
 std::vector<std::string> commandArguments(
     const DesignRequest &request, std::optional<Grade> grade = std::nullopt);
 

@@ -5,6 +5,9 @@
 #include "sheetfigures.h"
 #include "sheetsession.h"
 
+#include "core/part.h"
+#include "gui/sheetwords.h"
+
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
@@ -53,6 +56,9 @@ private slots:
     void mnemonics_data();
     void mnemonics();
     void tabFollowsTheReadingOrder();
+    void partSelector_data();
+    void partSelector();
+    void partsRenamedWithTheFamily();
 #ifdef TAMBERLO_PLOT
     void saveReport_data();
     void saveReport();
@@ -523,6 +529,7 @@ void tst_DesignSheet::tabFollowsTheReadingOrder()
         QStringLiteral("Lowest discharge current"),
         QStringLiteral("Highest discharge current"),
         QStringLiteral("Number of pairs"),
+        QStringLiteral("Part"),
         QStringLiteral("Threshold swing"),
         QStringLiteral("Temperature"),
         QStringLiteral("Check parts"),
@@ -549,6 +556,147 @@ void tst_DesignSheet::tabFollowsTheReadingOrder()
     }
     // No stop between them that shows nothing (the figures' scroll area took one).
     QCOMPARE(order, expected + QStringList { expected.first() });
+}
+
+void tst_DesignSheet::partSelector_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("chipArgument"); // what the copied command's --chip is given
+    QTest::addColumn<QString>("nominalCurrent"); // the current's first item
+    QTest::addColumn<QString>("swing"); // the swing field, as the part leaves it
+
+    QTest::newRow("UCC28C42/43") << 0 << QStringLiteral("UCC28C42/43")
+                                 << int(tamberlo::PartLine::UCC28C4x) << QStringLiteral("UCC28C42")
+                                 << QStringLiteral("the datasheets' 7.7 mA to 9 mA")
+                                 << QStringLiteral("1.837:1.981");
+    QTest::newRow("UCC38C44/45") << 1 << QStringLiteral("UCC38C44/45")
+                                 << int(tamberlo::PartLine::UCC38C4x) << QStringLiteral("UCC38C44")
+                                 << QStringLiteral("the datasheets' 7.7 mA to 9 mA")
+                                 << QStringLiteral("1.837:1.981");
+    QTest::newRow("CS3842B/43B") << 0 << QStringLiteral("CS3842B/43B")
+                                 << int(tamberlo::PartLine::CS384xB) << QStringLiteral("CS3842B")
+                                 << QStringLiteral("the datasheets' 7.8 mA to 8.8 mA")
+                                 << QStringLiteral("1.58:1.9");
+    QTest::newRow("UC3844B/45B") << 1 << QStringLiteral("UC3844B/45B")
+                                 << int(tamberlo::PartLine::UC384xB) << QStringLiteral("UC3844B")
+                                 << QStringLiteral("the datasheets' 7.8 mA to 8.8 mA")
+                                 << QStringLiteral("1.5:1.81");
+}
+
+// The Part selector lists the window's family's parts, the UC384x first and chosen; choosing
+// another part gives the engine's figures for that part (an independent request in the
+// sheet's words), its spread in the current's item and the swing field, and its part number
+// in the copied command.
+void tst_DesignSheet::partSelector()
+{
+    QFETCH(int, chip);
+    QFETCH(QString, part);
+    QFETCH(int, line);
+    QFETCH(QString, chipArgument);
+    QFETCH(QString, nominalCurrent);
+    QFETCH(QString, swing);
+
+    Session s;
+    QVERIFY(s.sheetOn(chip, QStringLiteral("100"), QStringLiteral("45")));
+    auto *parts = s.control<QComboBox>(QStringLiteral("Part"));
+    QVERIFY(parts);
+    QStringList listed;
+    for (int i = 0; i < parts->count(); ++i)
+        listed << parts->itemText(i);
+    const QString a = chip == 0 ? QStringLiteral("42") : QStringLiteral("44");
+    const QString b = chip == 0 ? QStringLiteral("43") : QStringLiteral("45");
+    QCOMPARE(listed,
+        QStringList({ QStringLiteral("UC38%1/%2").arg(a, b),
+            QStringLiteral("UC38%1A/%2A").arg(a, b), QStringLiteral("UC38%1B/%2B").arg(a, b),
+            QStringLiteral("CS38%1B/%2B").arg(a, b), QStringLiteral("UCC28C%1/%2").arg(a, b),
+            QStringLiteral("UCC38C%1/%2").arg(a, b) }));
+    QCOMPARE(parts->currentIndex(), 0);
+    const tamberlo::gui::SheetModel &model = s.sheet()->model();
+    QCOMPARE(model.request().part, tamberlo::PartLine::UC384x);
+    const QString ucRt = s.figure(QStringLiteral("Exact RT"));
+
+    // Chosen from the keyboard: Alt+N, then the part's name.
+    s.sheet()->activateWindow();
+    pairsTable(s)->setFocus();
+    QTest::keySequence(pairsTable(s), QKeySequence(Qt::ALT | Qt::Key_N));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(parts));
+    parts->setCurrentIndex(parts->findText(part));
+    QCOMPARE(parts->currentText(), part);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    QCOMPARE(model.request().part, tamberlo::PartLine(line));
+    QCOMPARE(
+        s.control<QComboBox>(QStringLiteral("Discharge current"))->itemText(0), nominalCurrent);
+    QCOMPARE(s.control<QLineEdit>(QStringLiteral("Threshold swing"))->text(), swing);
+
+    tamberlo::DesignRequest asked;
+    asked.family = chip == 0 ? tamberlo::Family::UC3842 : tamberlo::Family::UC3844;
+    asked.part = tamberlo::PartLine(line);
+    asked.frequencyHz = 100e3;
+    asked.dutyPercent = 45.0;
+    asked.rtSeries = tamberlo::ESeries::E96;
+    asked.ctSeries = tamberlo::ESeries::E12;
+    asked.pairCount = 5;
+    asked.rtTolerancePercent = 1.0;
+    asked.ctTolerancePercent = 5.0;
+    const tamberlo::DesignResult engine = tamberlo::evaluateDesign(asked);
+    QVERIFY(!engine.failure && engine.worstCase && engine.standard.size() == 5);
+    const QString rt = tamberlo::gui::quantityText(engine.rtOhm, tamberlo::Unit::Ohm);
+    QCOMPARE(s.figure(QStringLiteral("Exact RT")), rt);
+    if (tamberlo::partLineTraits(asked.part).thresholds.lowerThresholdV != 1.2)
+        QVERIFY(rt != ucRt);
+    QTableView *table = pairsTable(s);
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(table->model()->index(r, 0).data().toString(),
+            tamberlo::gui::quantityText(
+                engine.standard[std::size_t(r)].pair.rtOhm, tamberlo::Unit::Ohm));
+    QCOMPARE(s.figure(QStringLiteral("Frequency")).isEmpty(), false);
+    QCOMPARE(model.worstCase()[0].value,
+        tamberlo::gui::rangeText(engine.worstCase->range.frequencyHzMin,
+            engine.worstCase->range.frequencyHzMax, tamberlo::Unit::Hertz));
+
+    QTest::mouseClick(s.control<QPushButton>(QStringLiteral("Copy command")), Qt::LeftButton);
+    const QStringList words = QGuiApplication::clipboard()->text().split(QLatin1Char(' '));
+    QVERIFY(words.size() > 2);
+    QCOMPARE(words[1], QStringLiteral("--chip"));
+    QCOMPARE(words[2], chipArgument);
+    const std::optional<tamberlo::Part> read = tamberlo::parsePart(words[2].toStdString());
+    QVERIFY(read);
+    QCOMPARE(read->line, tamberlo::PartLine(line));
+    QCOMPARE(read->family, asked.family);
+#ifdef TAMBERLO_PLOT
+    const auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
+    QVERIFY(chart && chart->chart());
+    QCOMPARE(chart->chart()->part, tamberlo::PartLine(line));
+    QCOMPARE(chart->chart()->rtOhm, engine.rtOhm);
+#endif
+}
+
+// When the window's chip changes family the parts take its part numbers, the part chosen
+// staying chosen; a sheet opened afresh starts on the UC384x.
+void tst_DesignSheet::partsRenamedWithTheFamily()
+{
+    {
+        Session s;
+        QVERIFY(s.sheetOn(0, QStringLiteral("100"), QStringLiteral("45")));
+        auto *parts = s.control<QComboBox>(QStringLiteral("Part"));
+        parts->setCurrentIndex(parts->findText(QStringLiteral("UCC28C42/43")));
+        QCOMPARE(s.sheet()->model().subject(), QStringLiteral("UCC28C42/43, 100 kHz, Dmax 45 %"));
+        s.chip->setCurrentIndex(1);
+        QCOMPARE(parts->currentText(), QStringLiteral("UCC28C44/45"));
+        QCOMPARE(parts->itemText(0), QStringLiteral("UC3844/45"));
+        QCOMPARE(s.sheet()->model().request().part, tamberlo::PartLine::UCC28C4x);
+        QCOMPARE(s.sheet()->model().request().family, tamberlo::Family::UC3844);
+        QCOMPARE(s.sheet()->model().subject(), QStringLiteral("UCC28C44/45, 100 kHz, Dmax 45 %"));
+        s.chip->setCurrentIndex(0);
+        QCOMPARE(parts->currentText(), QStringLiteral("UCC28C42/43"));
+    }
+    Session fresh;
+    QVERIFY(fresh.sheetOn(1, QStringLiteral("100"), QStringLiteral("45")));
+    auto *parts = fresh.control<QComboBox>(QStringLiteral("Part"));
+    QCOMPARE(parts->currentText(), QStringLiteral("UC3844/45"));
+    QCOMPARE(fresh.sheet()->model().request().part, tamberlo::PartLine::UC384x);
 }
 
 #ifdef TAMBERLO_PLOT

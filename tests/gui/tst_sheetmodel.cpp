@@ -9,6 +9,9 @@
 #include "gui/sheetchart.h"
 #endif
 
+#include "core/part.h"
+#include "gui/sheetwords.h"
+
 #include <QtTest>
 
 #include <vector>
@@ -46,6 +49,12 @@ private slots:
     void chartOfTheSheet();
     void fileNamesFromTheDesign_data();
     void fileNamesFromTheDesign();
+    void partsOfAnotherLine_data();
+    void partsOfAnotherLine();
+    void chipNamedByThePart_data();
+    void chipNamedByThePart();
+    void spreadWithinThePart_data();
+    void spreadWithinThePart();
 };
 
 void tst_SheetModel::init()
@@ -668,6 +677,248 @@ void tst_SheetModel::fileNamesFromTheDesign()
     if (!stem.isEmpty())
         QCOMPARE(evaluated(chip, frequency, duty, parts).fileStem(),
             stem.left(6) + QStringLiteral("-RT4k7-CT2.2_nF"));
+}
+
+namespace {
+
+// The sheet's settings for a line, with its fields as the Part selector leaves them: the
+// line's own spread of the swing.
+SheetSettings onLine(PartLine line)
+{
+    SheetSettings settings;
+    settings.part = line;
+    settings.swingText = lineFieldTexts(line).swing;
+    return settings;
+}
+
+// The circuit of a line's typical chip, its figures read from its datasheet.
+oracle::Chip circuitOf(long double lowerVolts, long double upperVolts, long double currentA)
+{
+    oracle::Chip chip;
+    chip.lowerVolts = lowerVolts;
+    chip.upperVolts = upperVolts;
+    chip.currentA = currentA;
+    return chip;
+}
+
+} // namespace
+
+void tst_SheetModel::partsOfAnotherLine_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<double>("freq");
+    QTest::addColumn<double>("duty");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<double>("lowerVolts"); // the datasheet's thresholds and current
+    QTest::addColumn<double>("upperVolts");
+    QTest::addColumn<double>("currentA");
+    // At 50 % on a 3842/43 the charge and the discharge take as long: k·RT is the sum of the
+    // voltages across RT at the thresholds, and CT gives a 5 µs charge over RT·ln of their
+    // ratio. NaN where not worked out by hand.
+    QTest::addColumn<double>("exactRt");
+    QTest::addColumn<double>("exactCt");
+
+    const double nan = std::nan("");
+    // UCC28C4x: 4.5 V and 2.6 V across RT, 8.4 mA: RT = 7.1 V / 8.4 mA.
+    const double uccRt = 7.1 / 8.4e-3;
+    const double uccCt = 5e-6 / (uccRt * std::log(4.5 / 2.6));
+    // CS384xB: 4.0 V and 2.3 V, 8.3 mA: RT = 6.3 V / 8.3 mA.
+    const double csRt = 6.3 / 8.3e-3;
+    const double csCt = 5e-6 / (csRt * std::log(4.0 / 2.3));
+    QTest::newRow("UCC28C42/43, 100 kHz, 50 %")
+        << 0 << 100.0 << 50.0 << int(PartLine::UCC28C4x) << 0.5 << 2.4 << 8.4e-3 << uccRt << uccCt;
+    QTest::newRow("UCC38C42/43, 100 kHz, 50 %")
+        << 0 << 100.0 << 50.0 << int(PartLine::UCC38C4x) << 0.5 << 2.4 << 8.4e-3 << uccRt << uccCt;
+    QTest::newRow("UCC28C44/45, 100 kHz, 45 %")
+        << 1 << 100.0 << 45.0 << int(PartLine::UCC28C4x) << 0.5 << 2.4 << 8.4e-3 << nan << nan;
+    QTest::newRow("CS3842B/43B, 100 kHz, 50 %")
+        << 0 << 100.0 << 50.0 << int(PartLine::CS384xB) << 1.0 << 2.7 << 8.3e-3 << csRt << csCt;
+}
+
+// On another line the exact parts, the pairs and the worst case are the engine's for that
+// line (an independent request, in the sheet's words), the pairs run on that line's circuit
+// as worked out afresh, and none of it is the UC384x's.
+void tst_SheetModel::partsOfAnotherLine()
+{
+    QFETCH(int, chip);
+    QFETCH(double, freq);
+    QFETCH(double, duty);
+    QFETCH(int, line);
+    QFETCH(double, lowerVolts);
+    QFETCH(double, upperVolts);
+    QFETCH(double, currentA);
+    QFETCH(double, exactRt);
+    QFETCH(double, exactCt);
+
+    const SheetModel model = evaluated(chip, freq, duty, onLine(PartLine(line)));
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    QCOMPARE(model.request().part, PartLine(line));
+
+    DesignRequest asked;
+    asked.family = chip == 0 ? Family::UC3842 : Family::UC3844;
+    asked.part = PartLine(line);
+    asked.frequencyHz = freq * 1000.0;
+    asked.dutyPercent = duty;
+    asked.rtSeries = ESeries::E96;
+    asked.ctSeries = ESeries::E12;
+    asked.pairCount = 5;
+    asked.rtTolerancePercent = 1.0;
+    asked.ctTolerancePercent = 5.0;
+    const DesignResult engine = evaluateDesign(asked);
+    QVERIFY(!engine.failure && engine.worstCase);
+    QCOMPARE(figure(model, QStringLiteral("Exact RT")), quantityText(engine.rtOhm, Unit::Ohm));
+    QCOMPARE(figure(model, QStringLiteral("Exact CT")), quantityText(engine.ctFarad, Unit::Farad));
+    QCOMPARE(model.pairRows().size(), engine.standard.size());
+    for (std::size_t i = 0; i < engine.standard.size(); ++i) {
+        QCOMPARE(model.pairRows()[i][0], quantityText(engine.standard[i].pair.rtOhm, Unit::Ohm));
+        QCOMPARE(
+            model.pairRows()[i][1], quantityText(engine.standard[i].pair.ctFarad, Unit::Farad));
+    }
+    QCOMPARE(model.worstCase().size(), std::size_t(2));
+    QCOMPARE(model.worstCase()[0].value,
+        rangeText(engine.worstCase->range.frequencyHzMin, engine.worstCase->range.frequencyHzMax,
+            Unit::Hertz));
+    QCOMPARE(model.worstCase()[1].value,
+        rangeText(engine.worstCase->range.dutyPercentMin, engine.worstCase->range.dutyPercentMax,
+            Unit::Percent));
+
+    // The circuit of the line's chip, worked out afresh.
+    const oracle::Chip circuit = circuitOf(lowerVolts, upperVolts, currentA);
+    for (const QStringList &cells : model.pairRows()) {
+        const oracle::Point p = oracle::operatingPointOn(
+            read(cells[0], Unit::Ohm), read(cells[1], Unit::Farad), chip == 1, circuit);
+        QVERIFY2(fourDigits(read(cells[2], Unit::Hertz), p.frequencyHz), qPrintable(cells[2]));
+        QVERIFY2(fourDigits(read(cells[4], Unit::Percent), p.dutyPercent), qPrintable(cells[4]));
+    }
+    if (!std::isnan(exactRt)) {
+        QVERIFY2(fourDigits(read(figure(model, QStringLiteral("Exact RT")), Unit::Ohm), exactRt),
+            qPrintable(figure(model, QStringLiteral("Exact RT"))));
+        QVERIFY2(fourDigits(read(figure(model, QStringLiteral("Exact CT")), Unit::Farad), exactCt),
+            qPrintable(figure(model, QStringLiteral("Exact CT"))));
+    }
+    QCOMPARE(
+        figure(model, QStringLiteral("Discharge current")), quantityText(currentA, Unit::Ampere));
+
+    // The UC384x's figures for the same design are others.
+    const SheetModel uc = evaluated(chip, freq, duty);
+    QVERIFY(uc.hasFigures());
+    QVERIFY(figure(uc, QStringLiteral("Exact RT")) != figure(model, QStringLiteral("Exact RT")));
+    QVERIFY(uc.pairRows() != model.pairRows());
+    QVERIFY(uc.worstCase()[0].value != model.worstCase()[0].value);
+}
+
+void tst_SheetModel::chipNamedByThePart_data()
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("chipArgument"); // what --chip is given
+    QTest::addColumn<QString>("stem");
+
+    const auto row = [](const char *name, int chip, PartLine line, const char *temperature,
+                         const char *subject, const char *argument, const char *stem) {
+        QTest::newRow(name) << chip << int(line) << QString::fromUtf8(temperature)
+                            << QString::fromUtf8(subject) << QString::fromUtf8(argument)
+                            << QString::fromUtf8(stem);
+    };
+    row("UC3842/43: the family", 0, PartLine::UC384x, "25", "3842/43", "3842/43", "UC3842");
+    row("UC3844A/45A", 1, PartLine::UC384xA, "25", "UC3844A/45A", "UC3844A", "UC3844A");
+    row("UC3842B/43B", 0, PartLine::UC384xB, "0:70", "UC3842B/43B", "UC3842B", "UC3842B");
+    row("CS3844B/45B", 1, PartLine::CS384xB, "25", "CS3844B/45B", "CS3844B", "CS3844B");
+    row("UCC28C42/43 at -40 degrees", 0, PartLine::UCC28C4x, "-40:105", "UCC28C42/43", "UCC28C42",
+        "UCC28C42");
+    row("UCC38C44/45", 1, PartLine::UCC38C4x, "0:70", "UCC38C44/45", "UCC38C44", "UCC38C44");
+}
+
+// The sheet's heading, copied selection, file name and command name the part; the command's
+// --chip reads back as the same line and family (parsePart, as the part numbers are read).
+void tst_SheetModel::chipNamedByThePart()
+{
+    QFETCH(int, chip);
+    QFETCH(int, line);
+    QFETCH(QString, temperature);
+    QFETCH(QString, subject);
+    QFETCH(QString, chipArgument);
+    QFETCH(QString, stem);
+
+    SheetSettings settings = onLine(PartLine(line));
+    settings.temperatureText = temperature;
+    const SheetModel model = evaluated(chip, 100, 45, settings);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    QCOMPARE(model.subject(), subject + QStringLiteral(", 100 kHz, Dmax 45 %"));
+    QVERIFY2(
+        model.selectionText().contains(QStringLiteral(" on the ") + subject + QLatin1Char(':')),
+        qPrintable(model.selectionText()));
+    QCOMPARE(model.fileStem(), stem + QStringLiteral("-100kHz-45pct"));
+    const QStringList words = model.commandText().split(QLatin1Char(' '));
+    QVERIFY2(
+        words.size() > 2 && words[1] == QLatin1String("--chip"), qPrintable(model.commandText()));
+    QCOMPARE(words[2], chipArgument);
+    const Family family = chip == 0 ? Family::UC3842 : Family::UC3844;
+    if (PartLine(line) == PartLine::UC384x) {
+        QCOMPARE(parseFamily(words[2].toStdString()), std::optional<Family>(family));
+        QVERIFY(!parsePart(words[2].toStdString())); // a family names no part
+        return;
+    }
+    const std::optional<Part> part = parsePart(words[2].toStdString());
+    QVERIFY(part);
+    QCOMPARE(part->line, PartLine(line));
+    QCOMPARE(part->family, family);
+    // The temperatures lie within the part's range.
+    const TemperatureRange range = partTemperatureRange(*part);
+    QVERIFY(model.request().temperature->lowC >= range.lowC);
+    QVERIFY(model.request().temperature->highC <= range.highC);
+}
+
+void tst_SheetModel::spreadWithinThePart_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("swing");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("reason"); // empty where the sheet has figures
+
+    QTest::newRow("UCC38C42/43 up to 70 degrees") << int(PartLine::UCC38C4x) << "1.837:1.981"
+                                                  << "0:70" << QString();
+    QTest::newRow("UCC38C42/43 at 85 degrees")
+        << int(PartLine::UCC38C4x) << "1.837:1.981"
+        << "25:85"
+        << "Temperature: the UCC38C42/43 runs from 0 \u00B0C to 70 \u00B0C.";
+    QTest::newRow("UCC28C42/43 from -40 to 105 degrees") << int(PartLine::UCC28C4x) << "1.837:1.981"
+                                                         << "-40:105" << QString();
+    QTest::newRow("UCC28C42/43 at 125 degrees")
+        << int(PartLine::UCC28C4x) << "1.837:1.981"
+        << "125"
+        << "Temperature: the UCC28C42/43 runs from -40 \u00B0C to 105 \u00B0C.";
+    QTest::newRow("CS3842B/43B at -40 degrees")
+        << int(PartLine::CS384xB) << "1.58:1.9"
+        << "-40:25"
+        << "Temperature: the CS3842B/43B runs from 0 \u00B0C to 70 \u00B0C.";
+    // The UCC lines' centre is 1.45 V: the widest swing keeps the lower threshold above 0 V.
+    QTest::newRow("UC3842/43 swing of 3 V") << int(PartLine::UC384x) << "3"
+                                            << "25" << QString();
+    QTest::newRow("UCC28C42/43 swing of 3 V")
+        << int(PartLine::UCC28C4x) << "3"
+        << "25"
+        << "Threshold swing: write a swing in volts above 0.1 V and below 2.9 V, or two as "
+           "MIN:MAX, such as 1.837:1.981.";
+}
+
+// The temperatures lie within the part's range and the swing below the widest its thresholds
+// allow, as tamberlo-calc --chip bounds them for that part.
+void tst_SheetModel::spreadWithinThePart()
+{
+    QFETCH(int, line);
+    QFETCH(QString, swing);
+    QFETCH(QString, temperature);
+    QFETCH(QString, reason);
+
+    SheetSettings settings = onLine(PartLine(line));
+    settings.swingText = swing;
+    settings.temperatureText = temperature;
+    const SheetModel model = evaluated(0, 100, 45, settings);
+    QCOMPARE(model.reason(), reason);
+    QCOMPARE(model.hasFigures(), reason.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_SheetModel)

@@ -195,8 +195,9 @@ void tst_PlotAxes::curvesOnAPartsOwnChip()
     ChartData data;
     data.family = family;
     data.dischargeCurrentA = 8.4e-3;
-    data.chip = tamberlo::ChipModel { halves, 5.0, 0.50, 2.40, 8.4e-3 };
-    data.maxFrequencyHz = halves ? 500e3 : 1e6;
+    data.part = tamberlo::PartLine::UCC28C4x;
+    data.thresholds = tamberlo::partLineTraits(data.part).thresholds;
+    data.swingV = data.thresholds.swingV;
     data.rtOhm = 2e3;
     data.ctFarad = 1e-9;
     data.fromParts = true;
