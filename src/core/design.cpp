@@ -32,6 +32,7 @@ Verdict stalls(double rtOhm, const ChipModel &chip)
     v.rtOhm = rtOhm;
     v.currentA = chip.dischargeCurrentA;
     v.stallOhm = stallResistanceOhm(chip);
+    v.stallVoltageV = rtVoltages(chip).atLower;
     return v;
 }
 

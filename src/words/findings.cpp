@@ -101,10 +101,12 @@ std::string rangeOf(double low, double high, Unit unit)
 }
 
 // "(3.8 V over the 8.3 mA discharge current)": the voltage across RT at which the sink's
-// current just balances RT's.
-std::string stallReason(double currentA)
+// current just balances RT's, the chip's own VREF − VL (the UC384x's 3.8 V where the verdict
+// names none).
+std::string stallReason(const Verdict &v)
 {
-    return "(" + voltsText(kRtVoltageHigh) + " over the " + conciseText(currentA, Unit::Ampere)
+    const double volts = std::isnan(v.stallVoltageV) ? kRtVoltageHigh : v.stallVoltageV;
+    return "(" + voltsText(volts) + " over the " + conciseText(v.currentA, Unit::Ampere)
         + " discharge current)";
 }
 
@@ -153,10 +155,10 @@ std::string words(const Verdict &v, const Voice &voice)
     case Finding::Stalls:
         if (voice.ofForwardDesign())
             return "This design does not oscillate: its RT, " + ohms(v.rtOhm)
-                + ", lies at or too close above " + ohms(v.stallOhm) + " " + stallReason(v.currentA)
+                + ", lies at or too close above " + ohms(v.stallOhm) + " " + stallReason(v)
                 + " for the " + family(v) + " to discharge CT";
         return voice.either("no oscillation: ", "These parts do not oscillate: ") + "RT "
-            + ohms(v.rtOhm) + " is at or below " + ohms(v.stallOhm) + " " + stallReason(v.currentA)
+            + ohms(v.rtOhm) + " is at or below " + ohms(v.stallOhm) + " " + stallReason(v)
             + ", so the " + family(v) + " cannot discharge CT";
     case Finding::CtOutOfRange:
         return voice.either("--freq and --duty: ", "") + "the design needs CT "
