@@ -74,20 +74,43 @@ bool within(const TemperatureRange &inner, const TemperatureRange &outer)
     return inner.lowC >= outer.lowC && inner.highC <= outer.highC;
 }
 
-// The chip as --chip names it: the family ("3842/43") where its commercial grade's range
-// holds the temperatures, otherwise the part number of the grade given, or of the first
-// grade whose range holds them ("UC2844").
+// The chip as --chip names it. A UC384x: the family ("3842/43") where its commercial grade's
+// range holds the temperatures, otherwise the part number of the grade given, or of the first
+// grade whose range holds them ("UC2844"). A UC384xA or UC384xB likewise, always by its part
+// number ("UC3842A"); a part of another line by the part number of its family's first part
+// ("CS3844B", "UCC28C42").
 std::string chipText(const DesignRequest &request, std::optional<Grade> grade)
 {
+    const char last = familyName(request.family)[3];
+    switch (request.part) {
+    case PartLine::CS384xB:
+        return std::string("CS384") + last + "B";
+    case PartLine::UCC28C4x:
+        return std::string("UCC28C4") + last;
+    case PartLine::UCC38C4x:
+        return std::string("UCC38C4") + last;
+    case PartLine::UC384x:
+    case PartLine::UC384xA:
+    case PartLine::UC384xB:
+        break;
+    }
     const TemperatureRange asked = request.temperature.value_or(
         TemperatureRange { kDatasheetTemperatureC, kDatasheetTemperatureC });
     if (!grade) {
-        if (within(asked, gradeRange(Grade::Commercial)))
-            return familyName(request.family);
-        grade = within(asked, gradeRange(Grade::Industrial)) ? Grade::Industrial : Grade::Military;
+        if (within(asked, gradeRange(Grade::Commercial))) {
+            if (request.part == PartLine::UC384x)
+                return familyName(request.family);
+            grade = Grade::Commercial;
+        } else {
+            grade = within(asked, gradeRange(Grade::Industrial)) ? Grade::Industrial
+                                                                 : Grade::Military;
+        }
     }
     const char first = *grade == Grade::Military ? '1' : *grade == Grade::Industrial ? '2' : '3';
-    return std::string("UC") + first + "84" + familyName(request.family)[3];
+    const char *suffix = request.part == PartLine::UC384xA ? "A"
+        : request.part == PartLine::UC384xB                ? "B"
+                                                           : "";
+    return std::string("UC") + first + "84" + last + suffix;
 }
 
 } // namespace

@@ -18,7 +18,8 @@ namespace tamberlo {
 // thresholds' swing and the temperatures, where the request sets them. A value that starts
 // with '-' is joined to its option with '=' ("--temperature=-40:85").
 // The chip is named by a part number of the grade given, or where the temperatures reach
-// beyond the commercial grade's range, of the first grade that holds them.
+// beyond the commercial grade's range, of the first grade that holds them; a part of a line
+// other than the UC384x always by a part number of its line.
 std::vector<std::string> commandArguments(
     const DesignRequest &request, std::optional<Grade> grade = std::nullopt);
 
