@@ -46,6 +46,9 @@ struct WorstCaseBox {
 // Everything one chart shows. Plain numbers: whoever computed the design fills it in.
 struct ChartData {
     Family family = Family::UC3842;
+    // The chip as the title names it ("UCC28C43"); where empty, "UC" and the family's name
+    // ("UC3842/43").
+    std::string chipName;
     double dischargeCurrentA = 0.0; // the current the curves are drawn for
     // The design: the target switching frequency and maximum duty cycle, and the exact RT
     // and CT that give them. Where the parts were given, the design is what they do.
