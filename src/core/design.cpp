@@ -585,10 +585,14 @@ DesignResult evaluateDesign(const DesignRequest &request)
     }
     if (!result.failure)
         addWorstCase(request, result);
-    for (Verdict &warning : result.warnings)
+    for (Verdict &warning : result.warnings) {
         warning.family = request.family;
-    if (result.failure)
+        warning.part = request.part;
+    }
+    if (result.failure) {
         result.failure->family = request.family;
+        result.failure->part = request.part;
+    }
     return result;
 }
 

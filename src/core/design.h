@@ -206,6 +206,7 @@ struct Verdict {
     Finding finding;
     Subject subject;
     Family family = Family::UC3842; // of the design it speaks of
+    PartLine part = PartLine::UC384x; // likewise
     std::optional<ESeries> series;
     double rtOhm = kNotSet;
     double roundedRtOhm = kNotSet;

@@ -4,6 +4,7 @@
 #include "core/digits.h"
 #include "core/eseries.h"
 #include "core/family.h"
+#include "core/part.h"
 #include "core/quantity.h"
 #include "core/timing.h"
 #include "words/figures.h"
@@ -89,9 +90,11 @@ std::string ohms(double value)
     return formatEngineering(value, Unit::Ohm);
 }
 
+// The chip a verdict speaks of: "3842/43" for the UC384x, whose family names its figures;
+// "UCC28C42/43" for a part of another line.
 std::string family(const Verdict &v)
 {
-    return familyName(v.family);
+    return v.part == PartLine::UC384x ? familyName(v.family) : partName(v.part, v.family);
 }
 
 // "1 pF to 1 F".
@@ -136,7 +139,8 @@ std::string windowParts(const Verdict &v, const Voice &voice)
 {
     return voice.either("the window's RT ", "The window's RT ") + ohms(v.rtOhm) + " and CT "
         + formatEngineering(v.ctFarad, Unit::Farad) + ", from its "
-        + conciseText(v.familyCurrentA, Unit::Ampere) + " model of the " + family(v) + ",";
+        + conciseText(v.familyCurrentA, Unit::Ampere) + " model of the " + familyName(v.family)
+        + ",";
 }
 
 // Every finding, worded once. The switch has no default: a finding without words does not

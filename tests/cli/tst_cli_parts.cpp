@@ -318,13 +318,16 @@ void tst_CliParts::stallVoltageOfThePart_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("UCC28C43: 4.5 V") << "UCC28C43"
                                      << QString::fromUtf8("is at or below 535.7 Ω (4.5 V over "
-                                                          "the 8.4 mA discharge current)");
+                                                          "the 8.4 mA discharge current), so "
+                                                          "the UCC28C42/43 cannot");
     QTest::newRow("UCC38C45: 4.5 V") << "UCC38C45"
                                      << QString::fromUtf8("is at or below 535.7 Ω (4.5 V over "
-                                                          "the 8.4 mA discharge current)");
+                                                          "the 8.4 mA discharge current), so "
+                                                          "the UCC38C44/45 cannot");
     QTest::newRow("UC3843: 3.8 V") << "UC3843"
                                    << QString::fromUtf8("is at or below 457.8 Ω (3.8 V over "
-                                                        "the 8.3 mA discharge current)");
+                                                        "the 8.3 mA discharge current), so the "
+                                                        "3842/43 cannot");
     QTest::newRow("3842/43: 3.8 V") << "3842/43"
                                     << QString::fromUtf8("is at or below 457.8 Ω (3.8 V over "
                                                          "the 8.3 mA discharge current)");
