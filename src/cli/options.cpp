@@ -48,7 +48,7 @@ void setGivenNumber(Request &request, const Value &value)
 void setFamily(Request &request, const Value &value)
 {
     request.design.family = value.family;
-    request.design.part = value.line;
+    request.design.part = value.part ? value.part->line : PartLine::UC384x;
     request.part = value.part;
     request.grade = value.grade;
     request.partNumber = value.text;

@@ -94,8 +94,7 @@ struct Rule {
 // An option's value as read.
 struct Value {
     Family family = Family::UC3842;
-    PartLine line = PartLine::UC384x; // Chip
-    std::optional<Part> part; // Chip: where a part number was given
+    std::optional<Part> part; // Chip: where a part number was given; a family's is the UC384x
     ESeries series = ESeries::E6;
     int count = 0;
     double number = 0.0;
@@ -139,8 +138,9 @@ const Option &option(std::string_view name);
 // "--freq": how messages name an option.
 std::string optionName(const Option &option);
 // The option's range as messages state it: "1 Hz to 500 kHz for 3842/43", "1 pF to 1 F",
-// "1 Hz to 1 MHz for UCC28C42/43". A range whose top is the chip's names the chip, except a
-// top that is one for both families of the UC384x (the swing's) on that line.
+// "1 Hz to 1 MHz for UCC28C42/43". A range whose top is the chip's names the chip where that
+// top differs between the UC384x's two families (the frequency's, the duty cycle's) or the
+// chip is of another line than the UC384x (the swing's too).
 std::string rangeText(const Option &option, const ChipChoice &chip);
 // The range alone, without the chip it is for: "1 Hz to 1 MHz".
 std::string rangeBounds(const Option &option, const ChipChoice &chip);

@@ -214,7 +214,6 @@ std::optional<Failure> readValue(
     case ValueKind::Chip:
         if (const std::optional<Part> part = parsePart(text)) {
             value.family = part->family;
-            value.line = part->line;
             value.grade = part->grade;
             value.part = part;
             value.text = partNumberText(text, *part);
