@@ -5,6 +5,11 @@
 // own thresholds. The expected figures are the datasheets' (docs/model.md, "The parts") and
 // arithmetic on them, worked out here.
 #include "calc_run.h"
+#include "cli/request.h"
+#include "words/command.h"
+#ifdef TAMBERLO_PLOT
+#include "cli/reportfile.h"
+#endif
 
 #include <QJsonArray>
 #include <QtTest>
@@ -62,6 +67,9 @@ private slots:
     void bicmosTestPoint_data();
     void bicmosTestPoint();
     void calibrationOnThePartsThresholds();
+    void commandNamesThePart_data();
+    void commandNamesThePart();
+    void reportCommandKeepsThePartAsGiven();
 };
 
 void tst_CliParts::init()
@@ -409,6 +417,68 @@ void tst_CliParts::calibrationOnThePartsThresholds()
                  .toString()
                  .startsWith(QLatin1String("tamberlo-calc --chip UCC28C43 --freq ")),
         qPrintable(fit.value(QStringLiteral("redesign")).toString()));
+}
+
+// The command line of a design names its chip by a part number of its line: a UC384x's
+// family where its commercial grade holds the temperatures, else its grade's part; the A and
+// B parts always by their number; the CS and UCC parts by their line's.
+void tst_CliParts::commandNamesThePart_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("family");
+    QTest::addColumn<double>("lowC");
+    QTest::addColumn<double>("highC");
+    QTest::addColumn<QString>("chip");
+    const int uc3842 = int(tamberlo::Family::UC3842);
+    const int uc3844 = int(tamberlo::Family::UC3844);
+    QTest::newRow("UC384x at 25 °C: the family")
+        << int(tamberlo::PartLine::UC384x) << uc3842 << 25.0 << 25.0 << "3842/43";
+    QTest::newRow("UC384x at -40:85: the 2 grade")
+        << int(tamberlo::PartLine::UC384x) << uc3844 << -40.0 << 85.0 << "UC2844";
+    QTest::newRow("UC384xA at 25 °C")
+        << int(tamberlo::PartLine::UC384xA) << uc3842 << 25.0 << 25.0 << "UC3842A";
+    QTest::newRow("UC384xB at -55:125: the 1 grade")
+        << int(tamberlo::PartLine::UC384xB) << uc3844 << -55.0 << 125.0 << "UC1844B";
+    QTest::newRow("CS384xB") << int(tamberlo::PartLine::CS384xB) << uc3842 << 25.0 << 25.0
+                             << "CS3842B";
+    QTest::newRow("UCC28C4x at -40:105")
+        << int(tamberlo::PartLine::UCC28C4x) << uc3844 << -40.0 << 105.0 << "UCC28C44";
+    QTest::newRow("UCC38C4x") << int(tamberlo::PartLine::UCC38C4x) << uc3842 << 25.0 << 25.0
+                              << "UCC38C42";
+}
+
+void tst_CliParts::commandNamesThePart()
+{
+    QFETCH(int, line);
+    QFETCH(int, family);
+    QFETCH(double, lowC);
+    QFETCH(double, highC);
+    QFETCH(QString, chip);
+    tamberlo::DesignRequest request;
+    request.part = tamberlo::PartLine(line);
+    request.family = tamberlo::Family(family);
+    request.temperature = tamberlo::TemperatureRange { lowC, highC };
+    const std::vector<std::string> arguments = tamberlo::commandArguments(request);
+    QVERIFY(arguments.size() >= 2);
+    QCOMPARE(QString::fromStdString(arguments[0]), QStringLiteral("--chip"));
+    QCOMPARE(QString::fromStdString(arguments[1]), chip);
+}
+
+// The report's command line gives the part as --chip named it, in its capitals and prefix.
+void tst_CliParts::reportCommandKeepsThePartAsGiven()
+{
+#ifdef TAMBERLO_PLOT
+    const auto read = tamberlo::cli::readRequest(
+        QStringList { "tamberlo-calc", "--chip", "38c43", "--freq", "100k", "--duty", "45" });
+    const auto *request = std::get_if<tamberlo::cli::Request>(&read);
+    QVERIFY(request);
+    const std::vector<std::string> arguments = tamberlo::cli::reproducingArguments(*request);
+    QVERIFY(arguments.size() >= 2);
+    QCOMPARE(QString::fromStdString(arguments[0]), QStringLiteral("--chip"));
+    QCOMPARE(QString::fromStdString(arguments[1]), QStringLiteral("UCC38C43"));
+#else
+    QSKIP("this build writes no report");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_CliParts)
