@@ -3,11 +3,13 @@
 
 #include "cli/options.h"
 #include "cli/plaintext.h"
+#include "core/part.h"
 #include "core/timing.h"
 
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <array>
 
 namespace tamberlo::cli {
 
@@ -18,6 +20,42 @@ constexpr const char *kProgram = "tamberlo-calc";
 // The usage lines break before an item that would pass this column, the width of the
 // TOLERANCES line.
 constexpr std::size_t kUsageWidth = 88;
+
+// The lines of parts beside the UC384x, in the order the help lists their ranges.
+constexpr std::array<PartLine, 5> kOtherLines { PartLine::UC384xA, PartLine::UC384xB,
+    PartLine::CS384xB, PartLine::UCC28C4x, PartLine::UCC38C4x };
+
+// "VREF - VL: 3.8 V for UC384x, ...; 4.5 V for UCC28C4x and UCC38C4x.", broken after a
+// semicolon where a line would pass kUsageWidth.
+std::string stallVoltages();
+
+// Each line's VREF - VL: "3.8 V" for the UC384x.
+std::string stallVoltageOf(PartLine line)
+{
+    return voltsText(rtVoltages(typicalChip({ line, Family::UC3842, std::nullopt })).atLower);
+}
+
+std::string stallVoltages()
+{
+    const std::string all = "VREF - VL: " + perLine(stallVoltageOf) + ".";
+    std::string text;
+    std::size_t lineStart = 0;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        const std::size_t semicolon = all.find("; ", start);
+        const std::size_t end = semicolon == std::string::npos ? all.size() : semicolon + 1;
+        const std::string piece = all.substr(start, end - start);
+        if (start > 0 && text.size() - lineStart + piece.size() > kUsageWidth) {
+            text += '\n';
+            lineStart = text.size();
+        } else if (start > 0) {
+            text += ' ';
+        }
+        text += piece;
+        start = semicolon == std::string::npos ? all.size() : semicolon + 2;
+    }
+    return text + '\n';
+}
 
 constexpr const char *kDescription
     = "Oscillator timing of UC3842 to UC3845 current-mode PWM controllers: RT and CT for a\n"
@@ -95,20 +133,55 @@ std::string usage()
         + wrapped("TOLERANCES:", tolerances);
 }
 
+// A line's ranges of an option where they are not the UC384x's: "above 0.1 V and below
+// 2.9 V", or each family's, "1 Hz to 1 MHz for xx42/43, 1 Hz to 500 kHz for xx44/45"; empty
+// where they are the UC384x's.
+std::string lineRanges(const Option &option, PartLine line)
+{
+    bool same = true;
+    for (Family family : kFamilies)
+        same = same
+            && rangeBounds(option, { line, family })
+                == rangeBounds(option, { PartLine::UC384x, family });
+    if (same)
+        return {};
+    const std::string first = rangeBounds(option, { line, Family::UC3842 });
+    const std::string second = rangeBounds(option, { line, Family::UC3844 });
+    if (first == second)
+        return first;
+    return first + " for xx42/43, " + second + " for xx44/45";
+}
+
 // "  --rt-tolerance, --ct-tolerance  0 to 50 %": each option with a range, one line for
-// options of the same range.
+// options of the same range; under it, the other lines of parts whose ranges differ.
 std::string ranges()
 {
     std::vector<std::pair<std::string, std::string>> lines;
     for (const Option &o : options()) {
         if (!o.rule || o.shown == Shown::Nowhere)
             continue;
-        // Where the families' ranges differ, each of them.
-        std::string range = rangeText(o, kFamilies.front());
+        // Where the UC384x's families' ranges differ, each of them.
+        const ChipChoice first;
+        std::string range = rangeText(o, first);
         for (Family family : kFamilies) {
-            if (rangeText(o, family) != rangeText(o, kFamilies.front()))
-                range += "; " + rangeText(o, family);
+            if (rangeText(o, { PartLine::UC384x, family }) != rangeText(o, first))
+                range += "; " + rangeText(o, { PartLine::UC384x, family });
         }
+        // Then each other line's, the lines of the same ranges together.
+        std::vector<std::pair<std::string, std::string>> others;
+        for (PartLine line : kOtherLines) {
+            const std::string own = lineRanges(o, line);
+            if (own.empty())
+                continue;
+            const auto same = std::find_if(others.begin(), others.end(),
+                [&own](const auto &entry) { return entry.second == own; });
+            if (same == others.end())
+                others.emplace_back(partLineTraits(line).name, own);
+            else
+                same->first += std::string(" and ") + partLineTraits(line).name;
+        }
+        for (const auto &[names, own] : others)
+            range += "\n      " + names + ": " + own;
         if (!lines.empty() && lines.back().second == range)
             lines.back().first += ", " + optionName(o);
         else
@@ -134,13 +207,12 @@ std::string epilogue()
            "\n"
         + ranges()
         + "\n"
-          "Exit status: 0 done; 1 the parts cannot oscillate (RT at or below "
-        + voltsText(kRtVoltageHigh)
-        + " over the\n"
-          "discharge current, at any corner of the tolerances), no standard pair meets the\n"
+          "Exit status: 0 done; 1 the parts cannot oscillate (RT at or below VREF - VL over\n"
+          "the discharge current, at any corner of the tolerances), no standard pair meets the\n"
           "design, or no discharge current gives the measured frequency; 2 a usage mistake or\n"
           "a value out of range; 3 the output could not be written.\n"
-          "\n"
+        + stallVoltages()
+        + "\n"
           "Examples:\n"
           "  tamberlo-calc --freq 100k --duty 50          RT and CT for a design\n"
           "  tamberlo-calc --chip 3845 --rt 4k7 --ct 2n2  what these parts give\n"

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace tamberlo::cli {
 
 namespace {
@@ -30,7 +32,7 @@ Failure noFit(const Request &request, const DesignResult &result, const Calibrat
         return { kExitUsage,
             optionName(duty) + ": " + shortestDecimal(request.measuredDutyPercent.value_or(0.0))
                 + " % leaves no time to discharge CT at the measured frequency (its range is "
-                + rangeText(duty, result.family) + ")" };
+                + rangeText(duty, ChipChoice { result.part, result.family }) + ")" };
     }
     // The measured frequency beyond the one the parts reach at the model's narrowest or
     // widest swing, each printed with the digits that set the two apart.
@@ -44,7 +46,7 @@ Failure noFit(const Request &request, const DesignResult &result, const Calibrat
             + " with a swing above " + voltsText(kMinSwingV)
                                      : std::string(" run no slower than ")
             + formatEngineering(failure.limit, Unit::Hertz, digits) + " with a swing below "
-            + voltsText(kMaxSwingV);
+            + voltsText(std::fmin(kMaxSwingV, maxSwingV(partLineTraits(result.part).thresholds)));
     return { kExitNoOscillation,
         optionName(option("measured-freq")) + ": no threshold swing gives "
             + formatEngineering(measuredHz, Unit::Hertz, digits) + ": RT "
@@ -53,15 +55,19 @@ Failure noFit(const Request &request, const DesignResult &result, const Calibrat
 }
 
 // The command line of the design that the parts' figures make on the nominal chip, as
-// printed, with every parameter fitted; checked as tamberlo-calc would take it.
-void addRedesign(const DesignResult &result, BenchCheck &check)
+// printed, with every parameter fitted; checked as tamberlo-calc would take it. Its chip is
+// the part --chip named, else the family's first part.
+void addRedesign(const Request &request, const DesignResult &result, BenchCheck &check)
 {
     QStringList arguments { QStringLiteral("tamberlo-calc") };
     const auto add = [&](const char *name, const std::string &value) {
         arguments << QString::fromStdString(optionName(option(name)))
                   << QString::fromStdString(value);
     };
-    add("chip", result.family == Family::UC3842 ? "3842" : "3844");
+    add("chip",
+        !request.partNumber.empty()           ? request.partNumber
+            : result.family == Family::UC3842 ? "3842"
+                                              : "3844");
     add("freq", argumentText(result.frequencyHz, Unit::Hertz, kMinFigureDigits + 1));
     add("duty", argumentText(result.dutyPercent, Unit::Percent, result.digits.duty + 1));
     add("threshold-swing",
@@ -90,12 +96,13 @@ std::variant<BenchCheck, Failure> checkBench(const Request &request, const Desig
 {
     const Measurement measured { request.measuredFrequencyHz.value_or(0.0),
         request.measuredDutyPercent };
-    const std::variant<Calibration, CalibrationFailure> calibrated = calibrate(
-        result.family, result.rtOhm, result.ctFarad, measured, result.chip.dischargeCurrentA);
+    const std::variant<Calibration, CalibrationFailure> calibrated
+        = calibrate(result.family, result.rtOhm, result.ctFarad, measured,
+            result.chip.dischargeCurrentA, partLineTraits(result.part).thresholds);
     if (const CalibrationFailure *failure = std::get_if<CalibrationFailure>(&calibrated))
         return noFit(request, result, *failure);
     BenchCheck check { measured, std::get<Calibration>(calibrated), {}, {} };
-    addRedesign(result, check);
+    addRedesign(request, result, check);
     return check;
 }
 

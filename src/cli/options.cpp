@@ -3,6 +3,7 @@
 
 #include "cli/plaintext.h"
 #include "cli/request.h"
+#include "core/ascii.h"
 #include "core/standardparts.h"
 
 #include <QCommandLineOption>
@@ -47,7 +48,26 @@ void setGivenNumber(Request &request, const Value &value)
 void setFamily(Request &request, const Value &value)
 {
     request.design.family = value.family;
+    request.design.part = value.part ? value.part->line : PartLine::UC384x;
+    request.part = value.part;
     request.grade = value.grade;
+    request.partNumber = value.text;
+}
+
+// The tops of the ranges that are the chip's own.
+double maxFrequencyOf(const ChipChoice &chip)
+{
+    return lineMaxFrequencyHz(chip.line, chip.family);
+}
+
+double maxDutyOf(const ChipChoice &chip)
+{
+    return familyTraits(chip.family).maxDutyPercent;
+}
+
+double maxSwingOf(const ChipChoice &chip)
+{
+    return maxSwingV(partLineTraits(chip.line).thresholds);
 }
 
 void setThresholdSwing(Request &request, const Value &value)
@@ -116,14 +136,41 @@ void setReportPath(Request &request, const Value &value)
     request.reportPath = value.text;
 }
 
+// The lines' own figures the help of the spread's options names.
+std::string nominalCurrentOf(PartLine line)
+{
+    return conciseText(partLineTraits(line).dischargeCurrentA, Unit::Ampere);
+}
+
+std::string currentSpreadOf(PartLine line)
+{
+    const Span &spread = partLineTraits(line).dischargeCurrentSpreadA;
+    return argumentText(spread.low, Unit::Ampere, kMinFigureDigits) + ":"
+        + argumentText(spread.high, Unit::Ampere, kMinFigureDigits);
+}
+
+std::string swingOf(PartLine line)
+{
+    const PartLineTraits &traits = partLineTraits(line);
+    return shortestDecimal(traits.thresholds.swingV) + " about "
+        + shortestDecimal(thresholdCentreV(traits.thresholds)) + " V, spread "
+        + shortestDecimal(traits.swingSpreadV.low) + ":"
+        + shortestDecimal(traits.swingSpreadV.high);
+}
+
+std::string rangeOf(PartLine line)
+{
+    const TemperatureRange range = partTemperatureRange({ line, Family::UC3842, std::nullopt });
+    return shortestDecimal(range.lowC) + ":" + shortestDecimal(range.highC);
+}
+
 std::vector<Option> table()
 {
     const Rule tolerance { Unit::Percent, "a tolerance in %", "1, 0.5 %", 0.0,
         kMaxTolerancePercent };
     const Rule frequency { Unit::Hertz, "a frequency", "100k, 100 kHz, 1e5", kMinFrequencyHz, 0.0,
-        false, &FamilyTraits::maxFrequencyHz };
-    const Rule duty { Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0, 0.0, true,
-        &FamilyTraits::maxDutyPercent };
+        false, maxFrequencyOf };
+    const Rule duty { Unit::Percent, "a duty cycle in %", "45, 45.5 %", 0.0, 0.0, true, maxDutyOf };
     return {
         { "h", "help", nullptr, "Print this help and exit.", ValueKind::Switch, Role::Help,
             Shown::InOptions, {}, std::nullopt, setHelp },
@@ -132,8 +179,8 @@ std::vector<Option> table()
         { "v", "version", nullptr, "Print the version, copyright and licence, and exit.",
             ValueKind::Switch, Role::Version, Shown::InOptions, {}, std::nullopt, setVersion },
         { nullptr, "chip", "CHIP",
-            "Controller: " + acceptedFamilyNames() + ". The default is "
-                + familyName(Family::UC3842) + ".",
+            "Controller: " + acceptedChipNames() + ". The default is " + familyName(Family::UC3842)
+                + ".",
             ValueKind::Chip, Role::Setting, Shown::InUsage, {}, std::nullopt, setFamily },
         { nullptr, "freq", "HZ", "Output (switching) frequency, in Hz unless prefixed: 100k.",
             ValueKind::Number, Role::Design, Shown::InUsage, {}, frequency,
@@ -188,27 +235,35 @@ std::vector<Option> table()
             Role::Setting, Shown::InTolerances, {}, tolerance,
             setGivenNumber<&DesignRequest::ctTolerancePercent> },
         { nullptr, "discharge-current", "AMPS",
-            "The oscillator's discharge current in amperes: one value replaces the nominal "
-            "8.3 mA and leaves the current's spread out of the worst case (10m gives the "
-            "window's 3844/45 figures); a range IMIN:IMAX is the spread the worst case covers "
-            "(default 7.8m:8.8m, the datasheets' at 25 °C).",
+            "The oscillator's discharge current in amperes: one value replaces the part's "
+            "nominal ("
+                + perLine(nominalCurrentOf)
+                + ") and leaves the current's spread out of the worst case (10m gives the "
+                  "window's 3844/45 figures); a range IMIN:IMAX is the spread the worst case "
+                  "covers (default the datasheets' at 25 °C: "
+                + perLine(currentSpreadOf) + ").",
             ValueKind::Current, Role::Setting, Shown::InTolerances, {},
             Rule { Unit::Ampere, "a current", "8.3m, 7.8m:8.8m", kMinDischargeCurrentA,
                 kMaxDischargeCurrentA },
             setDischargeCurrent },
         { nullptr, "threshold-swing", "VOLTS",
-            "The oscillator thresholds' swing VH - VL in volts about their centre 2.0 V: one "
-            "value replaces the nominal 1.6 and leaves the swing's spread out of the worst "
-            "case; a range MIN:MAX is the spread the worst case covers (default 1.5:1.81, "
-            "fitted to the datasheets' 47 to 57 kHz at RT 10k, CT 3n3).",
+            "The oscillator thresholds' swing VH - VL in volts about the part's centre: one "
+            "value replaces the part's nominal and leaves the swing's spread out of the worst "
+            "case; a range MIN:MAX is the spread the worst case covers (by default the part's, "
+            "fitted to its datasheet's frequencies at RT 10k, CT 3n3). The nominal, the centre "
+            "and the spread: "
+                + perLine(swingOf) + ".",
             ValueKind::Span, Role::Setting, Shown::InTolerances, {},
             Rule { std::nullopt, "a voltage", "1.6, 1.5:1.81, 1.7V", kMinSwingV, kMaxSwingV, true,
-                nullptr, "V" },
+                maxSwingOf, "V" },
             setThresholdSwing },
         { nullptr, "temperature", "CELSIUS",
             "The temperatures MIN:MAX in °C the chip's spread is taken over (default 25), "
-            "within the grade's range: 0:70 for UC384x, -40:85 for UC284x, -55:125 for "
-            "UC184x. The datasheets give the spread at 25 °C only, which is used throughout.",
+            "within the part's range: 0:70 for UC384x and CS384xB, -40:85 for UC284x, "
+            "-55:125 for UC184x (their A and B parts alike), "
+                + rangeOf(PartLine::UCC28C4x) + " for UCC28C4x, " + rangeOf(PartLine::UCC38C4x)
+                + " for UCC38C4x. The datasheets give the spread at 25 °C only, which is used "
+                  "throughout.",
             ValueKind::Temperatures, Role::Setting, Shown::InTolerances, {},
             Rule { std::nullopt, "a temperature", "25, 0:70, -40:85", kAnyGradeRange.lowC,
                 kAnyGradeRange.highC, false, nullptr, "°C" },
@@ -269,16 +324,86 @@ std::string optionName(const Option &option)
     return std::string("--") + option.name;
 }
 
-std::string rangeText(const Option &option, Family family)
+std::string perLine(std::string (*figure)(PartLine line))
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> figures;
+    for (PartLine line : { PartLine::UC384x, PartLine::UC384xA, PartLine::UC384xB,
+             PartLine::CS384xB, PartLine::UCC28C4x, PartLine::UCC38C4x }) {
+        const std::string text = figure(line);
+        const auto same = std::find_if(figures.begin(), figures.end(),
+            [&text](const auto &entry) { return entry.first == text; });
+        if (same == figures.end())
+            figures.push_back({ text, { partLineTraits(line).name } });
+        else
+            same->second.emplace_back(partLineTraits(line).name);
+    }
+    std::string joined;
+    for (const auto &[text, names] : figures) {
+        joined += (joined.empty() ? "" : "; ") + text + " for ";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return joined;
+}
+
+std::string chipRangeName(const ChipChoice &chip)
+{
+    return chip.line == PartLine::UC384x ? familyName(chip.family)
+                                         : partName(chip.line, chip.family);
+}
+
+std::string acceptedChipNames()
+{
+    std::string names;
+    for (Family family : kFamilies)
+        names += std::string(familyName(family)) + ", ";
+    return names
+        + "or a part number: UC1842 to UC3845 with an optional A or B suffix, CS3842B to "
+          "CS3845B, UCC28C42 to UCC28C45, UCC38C42 to UCC38C45 (\"UC\" and \"UCC\" optional)";
+}
+
+std::string partNumberText(std::string_view text, const Part &part)
+{
+    std::string number(ascii::trimmed(text));
+    for (char &c : number)
+        c = ascii::upper(c);
+    if (number.empty() || number.front() < '0' || number.front() > '9')
+        return number;
+    switch (part.line) {
+    case PartLine::UCC28C4x:
+    case PartLine::UCC38C4x:
+        return "UCC" + number;
+    case PartLine::CS384xB:
+        return "CS" + number;
+    case PartLine::UC384x:
+    case PartLine::UC384xA:
+    case PartLine::UC384xB:
+        break;
+    }
+    return "UC" + number;
+}
+
+std::string rangeBounds(const Option &option, const ChipChoice &chip)
 {
     if (!option.rule)
         return {};
     const Rule &rule = *option.rule;
     const std::string low = boundText(rule.low, rule.unit, rule.symbol);
-    const std::string high = boundText(rule.highFor(family), rule.unit, rule.symbol);
-    std::string text = rule.open ? "above " + low + " and below " + high : low + " to " + high;
-    if (rule.familyHigh)
-        text += std::string(" for ") + familyName(family);
+    const std::string high = boundText(rule.highFor(chip), rule.unit, rule.symbol);
+    return rule.open ? "above " + low + " and below " + high : low + " to " + high;
+}
+
+std::string rangeText(const Option &option, const ChipChoice &chip)
+{
+    if (!option.rule)
+        return {};
+    const Rule &rule = *option.rule;
+    std::string text = rangeBounds(option, chip);
+    const bool byFamily = rule.chipHigh
+        && rule.highFor({ PartLine::UC384x, Family::UC3842 })
+            != rule.highFor({ PartLine::UC384x, Family::UC3844 });
+    if (byFamily || (rule.chipHigh && chip.line != PartLine::UC384x))
+        text += " for " + chipRangeName(chip);
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "core/design.h"
 #include "core/eseries.h"
 #include "core/family.h"
+#include "core/part.h"
 #include "core/quantity.h"
 
 #include <optional>
@@ -57,40 +58,50 @@ enum class Shown {
     InTolerances, // there and in the usage lines' TOLERANCES
 };
 
-// The range a number must lie in: closed, or open at both ends; its top the family's own
-// where familyHigh names one of the family's traits.
+// The controller --chip names: its line of parts and its family. The default is the
+// UC384x's 3842/43.
+struct ChipChoice {
+    PartLine line = PartLine::UC384x;
+    Family family = Family::UC3842;
+};
+
+// "3842/43" for the UC384x, whose family names its figures; "UCC28C42/43" for another line.
+std::string chipRangeName(const ChipChoice &chip);
+
+// The range a number must lie in: closed, or open at both ends; its top the chip's own
+// where chipHigh gives it.
 struct Rule {
     std::optional<Unit> unit; // none for a count
     const char *what; // "a frequency"
     const char *example; // "100k, 100 kHz, 1e5"
     double low;
-    double high; // where familyHigh is null
+    double high; // where chipHigh is null
     bool open = false;
-    double FamilyTraits::*familyHigh = nullptr;
+    double (*chipHigh)(const ChipChoice &chip) = nullptr;
     // Where the value has no Unit: the symbol its bounds print with ("V", "°C").
     const char *symbol = nullptr;
 
-    double highFor(Family family) const noexcept
+    double highFor(const ChipChoice &chip) const noexcept
     {
-        return familyHigh ? familyTraits(family).*familyHigh : high;
+        return chipHigh ? chipHigh(chip) : high;
     }
-    bool admits(double value, Family family) const noexcept
+    bool admits(double value, const ChipChoice &chip) const noexcept
     {
-        return open ? value > low && value < highFor(family)
-                    : value >= low && value <= highFor(family);
+        return open ? value > low && value < highFor(chip) : value >= low && value <= highFor(chip);
     }
 };
 
 // An option's value as read.
 struct Value {
     Family family = Family::UC3842;
+    std::optional<Part> part; // Chip: where a part number was given; a family's is the UC384x
     ESeries series = ESeries::E6;
     int count = 0;
     double number = 0.0;
     std::optional<CurrentRange> currentRange; // Current: where a range IMIN:IMAX was given
     std::optional<Span> span; // Span, Temperatures: where a range MIN:MAX was given
     std::optional<Grade> grade; // Chip: where a part number names one
-    std::string text; // ChartFile, ReportFile, File
+    std::string text; // ChartFile, ReportFile, File; Chip: the part number as --chip names it
 };
 
 struct Option {
@@ -108,6 +119,17 @@ struct Option {
     void (*store)(Request &request, const Value &value);
 };
 
+// A figure of each line of parts, the lines with the same one together: "3.8 V for UC384x,
+// UC384xA and UC384xB; 4 V for CS384xB; 4.5 V for UCC28C4x and UCC38C4x".
+std::string perLine(std::string (*figure)(PartLine line));
+
+// What --chip takes, for its help and its refusal: the family names and the part numbers.
+std::string acceptedChipNames();
+
+// A part number as --chip was given it, in capitals, trimmed, with its vendor's prefix where
+// it was left out: "28c43" is "UCC28C43", "3842b" "UC3842B".
+std::string partNumberText(std::string_view text, const Part &part);
+
 // Every option, in the order of the help.
 const std::vector<Option> &options();
 // The option of that long name; its name is one of the table's.
@@ -115,8 +137,13 @@ const Option &option(std::string_view name);
 
 // "--freq": how messages name an option.
 std::string optionName(const Option &option);
-// The option's range as messages state it: "1 Hz to 500 kHz for 3842/43", "1 pF to 1 F".
-std::string rangeText(const Option &option, Family family);
+// The option's range as messages state it: "1 Hz to 500 kHz for 3842/43", "1 pF to 1 F",
+// "1 Hz to 1 MHz for UCC28C42/43". A range whose top is the chip's names the chip where that
+// top differs between the UC384x's two families (the frequency's, the duty cycle's) or the
+// chip is of another line than the UC384x (the swing's too).
+std::string rangeText(const Option &option, const ChipChoice &chip);
+// The range alone, without the chip it is for: "1 Hz to 1 MHz".
+std::string rangeBounds(const Option &option, const ChipChoice &chip);
 // The names of the options of a role, joined: "--freq and --duty".
 std::string optionNames(Role role);
 // The options an option needs, any one of them: "--series, --rt-series or --ct-series".

@@ -200,6 +200,23 @@ QJsonObject coversObject(const Request &request, const DesignResult &result)
         { QStringLiteral("threshold_swing_v_max"), result.spread.swingV.high },
         { QStringLiteral("temperature_c_min"), result.temperature.lowC },
         { QStringLiteral("temperature_c_max"), result.temperature.highC },
+        // The swing's spread moves both thresholds about the part's centre, below its
+        // reference.
+        { QStringLiteral("reference_v"), partLineTraits(result.part).thresholds.referenceV },
+        { QStringLiteral("threshold_centre_v"),
+            thresholdCentreV(partLineTraits(result.part).thresholds) },
+    };
+}
+
+// The nominal chip the figures are of: its reference, its thresholds and its current.
+QJsonObject nominalChipObject(const DesignResult &result)
+{
+    const ChipModel &chip = result.chip;
+    return {
+        { QStringLiteral("reference_v"), chip.referenceV },
+        { QStringLiteral("lower_threshold_v"), chip.lowerThresholdV },
+        { QStringLiteral("upper_threshold_v"), chip.upperThresholdV },
+        { QStringLiteral("discharge_current_a"), chip.dischargeCurrentA },
     };
 }
 
@@ -240,7 +257,8 @@ std::string tableText(
 {
     const FigureDigits &digits = result.digits;
     std::string text;
-    text += row("chip", familyName(result.family));
+    text
+        += row("chip", request.partNumber.empty() ? familyName(result.family) : request.partNumber);
     text += row("frequency", formatEngineering(result.frequencyHz, Unit::Hertz));
     if (result.oscillatorHz != result.frequencyHz)
         text += row("oscillator", formatEngineering(result.oscillatorHz, Unit::Hertz));
@@ -289,6 +307,9 @@ std::string jsonText(
     QJsonObject object {
         { QStringLiteral("schema"), kJsonSchema },
         { QStringLiteral("chip"), QLatin1String(familyName(result.family)) },
+        { QStringLiteral("part"), qString(partLabel(request)) },
+        { QStringLiteral("part_line"), QLatin1String(partLineTraits(result.part).name) },
+        { QStringLiteral("nominal_chip"), nominalChipObject(result) },
         { QStringLiteral("frequency_hz"), result.frequencyHz },
         { QStringLiteral("oscillator_hz"), result.oscillatorHz },
         { QStringLiteral("duty_percent"), result.dutyPercent },

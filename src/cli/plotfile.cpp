@@ -20,7 +20,10 @@ plot::ChartData chartData(const Request &request, const DesignResult &result)
     std::vector<std::string> notes;
     for (const Verdict &warning : result.warnings)
         notes.push_back(words::commandSentence(warning));
-    return plot::designChartData(request.design, result, result.worstCase, std::move(notes));
+    plot::ChartData data
+        = plot::designChartData(request.design, result, result.worstCase, std::move(notes));
+    data.chipName = partLabel(request);
+    return data;
 }
 
 RequestedFile requestedChart(const Request &request, const DesignResult &result)

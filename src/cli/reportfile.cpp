@@ -19,9 +19,10 @@ namespace {
 
 constexpr std::size_t kCommandWidth = 80; // characters of a printed line of the command
 
-std::string titleText(const DesignRequest &design)
+std::string titleText(const Request &request)
 {
-    const std::string chip = "UC" + std::string(familyName(design.family)) + " oscillator: ";
+    const DesignRequest &design = request.design;
+    const std::string chip = partLabel(request) + " oscillator: ";
     if (design.mode == DesignMode::Forward)
         return chip + conciseText(design.frequencyHz, Unit::Hertz) + " at "
             + conciseText(design.dutyPercent, Unit::Percent) + " maximum duty";
@@ -45,6 +46,9 @@ std::vector<std::string> linesOf(const std::string &text)
 std::vector<std::string> reproducingArguments(const Request &request)
 {
     std::vector<std::string> arguments = commandArguments(request.design, request.grade);
+    // The part as --chip named it, where it named one.
+    if (!request.partNumber.empty() && arguments.size() >= 2 && arguments.front() == "--chip")
+        arguments[1] = request.partNumber;
     if (request.measuredFrequencyHz) {
         arguments.push_back("--measured-freq");
         arguments.push_back(shortestDecimal(*request.measuredFrequencyHz));
@@ -60,7 +64,7 @@ RequestedFile requestedReport(const Answer &answer)
 {
     const Request &request = answer.request;
     plot::ReportData report;
-    report.title = titleText(request.design);
+    report.title = titleText(request);
     report.blocks.push_back({ "Figures", linesOf(answer.table), true });
     report.blocks.push_back({ "Warnings",
         answer.warnings.empty() ? std::vector<std::string> { "None." } : answer.warnings, false });

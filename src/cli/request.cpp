@@ -61,7 +61,7 @@ Failure parserFailure(const QCommandLineParser &parser, const QStringList &args)
 
 // One number of text (all of the option's value, or a part of it) in the option's unit.
 std::optional<Failure> readNumberText(
-    const std::string &text, const Option &option, Family family, double &out)
+    const std::string &text, const Option &option, const ChipChoice &chip, double &out)
 {
     const Rule &rule = *option.rule;
     const std::string name = optionName(option);
@@ -70,21 +70,21 @@ std::optional<Failure> readNumberText(
         return Failure { kExitUsage,
             name + ": " + quoted(text) + " is not " + rule.what
                 + " (use '.' for the decimal point: " + rule.example + "); the range is "
-                + rangeText(option, family) };
-    if (!rule.admits(*value, family))
+                + rangeText(option, chip) };
+    if (!rule.admits(*value, chip))
         return Failure { kExitUsage,
-            name + ": " + quoted(text) + " is out of range: " + rangeText(option, family) };
+            name + ": " + quoted(text) + " is out of range: " + rangeText(option, chip) };
     out = *value;
     return std::nullopt;
 }
 
 // One current, or the lowest and the highest separated by a colon.
 std::optional<Failure> readCurrent(
-    const std::string &text, const Option &option, Family family, Value &value)
+    const std::string &text, const Option &option, const ChipChoice &chip, Value &value)
 {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos)
-        return readNumberText(text, option, family, value.number);
+        return readNumberText(text, option, chip, value.number);
     const Rule &rule = *option.rule;
     const std::string name = optionName(option);
     const std::optional<double> low = parseQuantity(text.substr(0, colon), *rule.unit);
@@ -93,10 +93,10 @@ std::optional<Failure> readCurrent(
         return Failure { kExitUsage,
             name + ": " + quoted(text) + " is not " + rule.what
                 + " or a range IMIN:IMAX (use '.' for the decimal point: " + rule.example
-                + "); the range is " + rangeText(option, family) };
-    if (!rule.admits(*low, family) || !rule.admits(*high, family))
+                + "); the range is " + rangeText(option, chip) };
+    if (!rule.admits(*low, chip) || !rule.admits(*high, chip))
         return Failure { kExitUsage,
-            name + ": " + quoted(text) + " is out of range: " + rangeText(option, family) };
+            name + ": " + quoted(text) + " is out of range: " + rangeText(option, chip) };
     if (*low > *high)
         return Failure { kExitUsage,
             name + ": " + quoted(text) + " gives the highest current first (use IMIN:IMAX)" };
@@ -126,7 +126,7 @@ std::optional<double> plainNumber(std::string text, const char *symbol)
 
 // One number, or the lowest and the highest separated by a colon, in the rule's symbol.
 std::optional<Failure> readSpan(
-    const std::string &text, const Option &option, Family family, Value &value)
+    const std::string &text, const Option &option, const ChipChoice &chip, Value &value)
 {
     const Rule &rule = *option.rule;
     const std::string name = optionName(option);
@@ -138,10 +138,10 @@ std::optional<Failure> readSpan(
     if (!low || !high)
         return Failure { kExitUsage,
             name + ": " + quoted(text) + " is not " + rule.what + " or a range MIN:MAX ("
-                + rule.example + "); the range is " + rangeText(option, family) };
-    if (!rule.admits(*low, family) || !rule.admits(*high, family))
+                + rule.example + "); the range is " + rangeText(option, chip) };
+    if (!rule.admits(*low, chip) || !rule.admits(*high, chip))
         return Failure { kExitUsage,
-            name + ": " + quoted(text) + " is out of range: " + rangeText(option, family) };
+            name + ": " + quoted(text) + " is out of range: " + rangeText(option, chip) };
     if (*low > *high)
         return Failure { kExitUsage,
             name + ": " + quoted(text) + " gives the highest first (use MIN:MAX)" };
@@ -151,13 +151,24 @@ std::optional<Failure> readSpan(
     return std::nullopt;
 }
 
-// The temperatures asked for must lie within the grade's range that --chip names, or within
-// every grade's where it names none.
+// Whose range the temperatures lie outside: ", the grade of the --chip part" where its
+// grade sets it, ", the range of the --chip part" where its line does.
+std::string partRangeName(const std::optional<Part> &part)
+{
+    if (!part)
+        return {};
+    return partLineTraits(part->line).temperature ? ", the range of the --chip part"
+                                                  : ", the grade of the --chip part";
+}
+
+// The temperatures asked for must lie within the range of the part --chip names (its line's,
+// else its grade's), or within every grade's where it names a family.
 std::optional<Failure> checkTemperature(const Request &request)
 {
     if (!request.design.temperature)
         return std::nullopt;
-    const TemperatureRange range = request.grade ? gradeRange(*request.grade) : kAnyGradeRange;
+    const TemperatureRange range
+        = request.part ? partTemperatureRange(*request.part) : kAnyGradeRange;
     const TemperatureRange &asked = *request.design.temperature;
     if (asked.lowC >= range.lowC && asked.highC <= range.highC)
         return std::nullopt;
@@ -167,11 +178,11 @@ std::optional<Failure> checkTemperature(const Request &request)
     return Failure { kExitUsage,
         optionName(option("temperature")) + ": " + celsius(asked.lowC) + " to "
             + celsius(asked.highC) + " lies outside " + celsius(range.lowC) + " to "
-            + celsius(range.highC) + (request.grade ? ", the grade of the --chip part" : "") };
+            + celsius(range.highC) + partRangeName(request.part) };
 }
 
 std::optional<Failure> readCount(
-    const QString &text, const Option &option, Family family, Value &value)
+    const QString &text, const Option &option, const ChipChoice &chip, Value &value)
 {
     const std::string name = optionName(option);
     bool ok = false;
@@ -179,18 +190,18 @@ std::optional<Failure> readCount(
     if (!ok)
         return Failure { kExitUsage,
             name + ": " + quoted(text.toStdString()) + " is not " + option.rule->what
-                + "; the range is " + rangeText(option, family) };
-    if (!option.rule->admits(count, family))
+                + "; the range is " + rangeText(option, chip) };
+    if (!option.rule->admits(count, chip))
         return Failure { kExitUsage,
             name + ": " + quoted(text.toStdString())
-                + " is out of range: " + rangeText(option, family) };
+                + " is out of range: " + rangeText(option, chip) };
     value.count = count;
     return std::nullopt;
 }
 
-// The value of an option that was given, read as its kind says, for a design on `family`.
+// The value of an option that was given, read as its kind says, for a design on `chip`.
 std::optional<Failure> readValue(
-    const QCommandLineParser &parser, const Option &option, Family family, Value &value)
+    const QCommandLineParser &parser, const Option &option, const ChipChoice &chip, Value &value)
 {
     if (!option.valueName)
         return std::nullopt;
@@ -201,13 +212,20 @@ std::optional<Failure> readValue(
     case ValueKind::Switch:
         return std::nullopt;
     case ValueKind::Chip:
+        if (const std::optional<Part> part = parsePart(text)) {
+            value.family = part->family;
+            value.grade = part->grade;
+            value.part = part;
+            value.text = partNumberText(text, *part);
+            return std::nullopt;
+        }
+        // A family name ("3842/43"): the UC384x's parts of that family, of no one grade.
         if (const std::optional<Family> f = parseFamily(text)) {
             value.family = *f;
-            value.grade = parseGrade(text);
             return std::nullopt;
         }
         return Failure { kExitUsage,
-            name + ": unknown chip " + quoted(text) + " (use " + acceptedFamilyNames() + ")" };
+            name + ": unknown chip " + quoted(text) + " (use " + acceptedChipNames() + ")" };
     case ValueKind::Series:
         if (const std::optional<ESeries> s = parseSeries(given.trimmed().toStdString())) {
             value.series = *s;
@@ -216,14 +234,14 @@ std::optional<Failure> readValue(
         return Failure { kExitUsage,
             name + ": unknown series " + quoted(text) + " (use " + acceptedSeriesNames() + ")" };
     case ValueKind::Count:
-        return readCount(given, option, family, value);
+        return readCount(given, option, chip, value);
     case ValueKind::Number:
-        return readNumberText(text, option, family, value.number);
+        return readNumberText(text, option, chip, value.number);
     case ValueKind::Current:
-        return readCurrent(text, option, family, value);
+        return readCurrent(text, option, chip, value);
     case ValueKind::Span:
     case ValueKind::Temperatures:
-        return readSpan(text, option, family, value);
+        return readSpan(text, option, chip, value);
     case ValueKind::ChartFile:
 #ifdef TAMBERLO_PLOT
         if (!plot::chartFormatForPath(given))
@@ -254,13 +272,20 @@ std::optional<Failure> readGiven(
     const QCommandLineParser &parser, const Option &option, Request &request)
 {
     Value value;
-    if (auto failure = readValue(parser, option, request.design.family, value))
+    if (auto failure = readValue(
+            parser, option, ChipChoice { request.design.part, request.design.family }, value))
         return failure;
     option.store(request, value);
     return std::nullopt;
 }
 
 } // namespace
+
+std::string partLabel(const Request &request)
+{
+    return request.partNumber.empty() ? partName(request.design.part, request.design.family)
+                                      : request.partNumber;
+}
 
 std::variant<Request, Failure> readRequest(const QStringList &arguments)
 {

@@ -44,9 +44,18 @@ struct Request {
     // the duty cycle the effective CT) that the parts run at it with.
     std::optional<double> measuredFrequencyHz;
     std::optional<double> measuredDutyPercent; // only with measuredFrequencyHz
-    // The grade --chip names by its part number, whose range --temperature must lie in.
+    // The part --chip names by its part number, whose range --temperature must lie in (its
+    // line's, else its grade's), and that part number in capitals with its vendor's prefix
+    // ("UCC28C43", "UC2843A"); nothing and empty for a family name ("3842/43").
+    std::optional<Part> part;
     std::optional<Grade> grade;
+    std::string partNumber;
 };
+
+// The part a request is of, as the chart's and the report's titles and the JSON's "part" name
+// it: the part number --chip named ("UCC28C43"), else the line's parts of the family
+// ("UC3842/43").
+std::string partLabel(const Request &request);
 
 // Options to a validated request, or the one mistake found first.
 std::variant<Request, Failure> readRequest(const QStringList &arguments);

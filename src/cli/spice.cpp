@@ -97,7 +97,8 @@ std::optional<std::string> spiceNetlist(
     return spiceNetlist(chipModel(family, dischargeCurrentA), rtOhm, ctFarad);
 }
 
-std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, double ctFarad)
+std::optional<std::string> spiceNetlist(
+    const ChipModel &chip, double rtOhm, double ctFarad, const std::string &chipName)
 {
     const Family family = chip.halvesOutput ? Family::UC3844 : Family::UC3842;
     const double dischargeCurrentA = chip.dischargeCurrentA;
@@ -125,7 +126,8 @@ std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, dou
     const std::string current = spiceNumber(dischargeCurrentA);
 
     std::string netlist;
-    netlist += "* Tamberlo: the UC" + std::string(familyName(family)) + " oscillator, "
+    netlist += "* Tamberlo: the "
+        + (chipName.empty() ? "UC" + std::string(familyName(family)) : chipName) + " oscillator, "
         + partsText(rtOhm, ctFarad) + ", discharge current " + spiceNumber(dischargeCurrentA, 4)
         + "A\n";
     netlist += "* Tamberlo's model: frequency " + spiceNumber(expected.frequencyHz, kModelDigits)
@@ -174,7 +176,10 @@ RequestedFile requestedNetlist(const Request &request, const DesignResult &resul
     const bool standard = !result.standard.empty();
     const double rtOhm = standard ? result.standard.front().pair.rtOhm : result.rtOhm;
     const double ctFarad = standard ? result.standard.front().pair.ctFarad : result.ctFarad;
-    if (std::optional<std::string> netlist = spiceNetlist(result.chip, rtOhm, ctFarad))
+    // The UC384x as its family; another line's parts by their names.
+    const std::string chipName
+        = result.part == PartLine::UC384x ? std::string() : partName(result.part, result.family);
+    if (std::optional<std::string> netlist = spiceNetlist(result.chip, rtOhm, ctFarad, chipName))
         file.content = std::move(*netlist);
     else
         file.refusal = "the parts cannot oscillate";

@@ -21,8 +21,10 @@ namespace tamberlo::cli {
 // unchanged in ngspice (`ngspice -b FILE`) and in LTspice. Nothing where the parts stall.
 std::optional<std::string> spiceNetlist(
     Family family, double rtOhm, double ctFarad, double dischargeCurrentA);
-// The same for any chip (core/chip.h): its reference, thresholds and current.
-std::optional<std::string> spiceNetlist(const ChipModel &chip, double rtOhm, double ctFarad);
+// The same for any chip (core/chip.h): its reference, thresholds and current; its first
+// comment names the chip chipName ("UCC28C42/43"), or where empty "UC" and the family's name.
+std::optional<std::string> spiceNetlist(
+    const ChipModel &chip, double rtOhm, double ctFarad, const std::string &chipName = {});
 
 // The netlist that --spice asks for (the request names a path), of a request and the
 // engine's answer to it: of the given parts, the best standard pair where the design asks for

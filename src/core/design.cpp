@@ -32,6 +32,7 @@ Verdict stalls(double rtOhm, const ChipModel &chip)
     v.rtOhm = rtOhm;
     v.currentA = chip.dischargeCurrentA;
     v.stallOhm = stallResistanceOhm(chip);
+    v.stallVoltageV = rtVoltages(chip).atLower;
     return v;
 }
 
@@ -587,10 +588,14 @@ DesignResult evaluateDesign(const DesignRequest &request)
     }
     if (!result.failure)
         addWorstCase(request, result);
-    for (Verdict &warning : result.warnings)
+    for (Verdict &warning : result.warnings) {
         warning.family = request.family;
-    if (result.failure)
+        warning.part = request.part;
+    }
+    if (result.failure) {
         result.failure->family = request.family;
+        result.failure->part = request.part;
+    }
     return result;
 }
 

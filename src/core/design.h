@@ -110,7 +110,7 @@ enum class Finding {
     NoDischargeTime,
     // Failure: RT at or below the stall resistance, so that CT never discharges (forward: the
     // design's RT lies so close above it that the parts cannot be told from parts that stall).
-    // rtOhm, currentA, stallOhm.
+    // rtOhm, currentA, stallOhm, stallVoltageV.
     Stalls,
     // Failure: the design needs a CT outside the range. ctFarad.
     CtOutOfRange,
@@ -206,6 +206,7 @@ struct Verdict {
     Finding finding;
     Subject subject;
     Family family = Family::UC3842; // of the design it speaks of
+    PartLine part = PartLine::UC384x; // likewise
     std::optional<ESeries> series;
     double rtOhm = kNotSet;
     double roundedRtOhm = kNotSet;
@@ -216,6 +217,9 @@ struct Verdict {
     double currentA = kNotSet;
     double familyCurrentA = kNotSet;
     double stallOhm = kNotSet;
+    // The voltage across RT at the lower threshold, VREF − VL, over the current stallOhm is
+    // of: the chip's own (3.8 V for the UC384x's typical one).
+    double stallVoltageV = kNotSet;
     double swingV = kNotSet;
     double marginPercent = kNotSet;
     double requiredMarginPercent = kNotSet;

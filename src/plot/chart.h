@@ -50,6 +50,9 @@ struct ChartData {
     Family family = Family::UC3842;
     // The line of parts: its name in the title and its highest frequency.
     PartLine part = PartLine::UC384x;
+    // The chip as the title names it where a part number was given ("UCC28C43"); where empty,
+    // the line's parts (chartPartName(): "UC3842/43", "UCC28C44/45").
+    std::string chipName;
     double dischargeCurrentA = 0.0; // the current the curves are drawn for
     // The thresholds and the swing about their centre that the curves are drawn for: the
     // UC384x's typical ones unless set.

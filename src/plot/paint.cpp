@@ -46,7 +46,9 @@ QString titleText(const ChartData &data)
               .arg(quantityText(data.rtOhm, Unit::Ohm), quantityText(data.ctFarad, Unit::Farad),
                   frequency, duty)
         : QStringLiteral("%1 at %2 maximum duty").arg(frequency, duty);
-    QString title = chartPartName(data) + QStringLiteral(" oscillator: ") + design;
+    const QString chip
+        = data.chipName.empty() ? chartPartName(data) : QString::fromStdString(data.chipName);
+    QString title = chip + QStringLiteral(" oscillator: ") + design;
     if (otherPairSelected(data))
         title += QStringLiteral(", pair %1").arg(data.selectedPair + 1);
     return title;

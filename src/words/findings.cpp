@@ -4,6 +4,7 @@
 #include "core/digits.h"
 #include "core/eseries.h"
 #include "core/family.h"
+#include "core/part.h"
 #include "core/quantity.h"
 #include "core/timing.h"
 #include "words/figures.h"
@@ -89,9 +90,11 @@ std::string ohms(double value)
     return formatEngineering(value, Unit::Ohm);
 }
 
+// The chip a verdict speaks of: "3842/43" for the UC384x, whose family names its figures;
+// "UCC28C42/43" for a part of another line.
 std::string family(const Verdict &v)
 {
-    return familyName(v.family);
+    return v.part == PartLine::UC384x ? familyName(v.family) : partName(v.part, v.family);
 }
 
 // "1 pF to 1 F".
@@ -101,10 +104,12 @@ std::string rangeOf(double low, double high, Unit unit)
 }
 
 // "(3.8 V over the 8.3 mA discharge current)": the voltage across RT at which the sink's
-// current just balances RT's.
-std::string stallReason(double currentA)
+// current just balances RT's, the chip's own VREF − VL (the UC384x's 3.8 V where the verdict
+// names none).
+std::string stallReason(const Verdict &v)
 {
-    return "(" + voltsText(kRtVoltageHigh) + " over the " + conciseText(currentA, Unit::Ampere)
+    const double volts = std::isnan(v.stallVoltageV) ? kRtVoltageHigh : v.stallVoltageV;
+    return "(" + voltsText(volts) + " over the " + conciseText(v.currentA, Unit::Ampere)
         + " discharge current)";
 }
 
@@ -134,7 +139,8 @@ std::string windowParts(const Verdict &v, const Voice &voice)
 {
     return voice.either("the window's RT ", "The window's RT ") + ohms(v.rtOhm) + " and CT "
         + formatEngineering(v.ctFarad, Unit::Farad) + ", from its "
-        + conciseText(v.familyCurrentA, Unit::Ampere) + " model of the " + family(v) + ",";
+        + conciseText(v.familyCurrentA, Unit::Ampere) + " model of the " + familyName(v.family)
+        + ",";
 }
 
 // Every finding, worded once. The switch has no default: a finding without words does not
@@ -153,10 +159,10 @@ std::string words(const Verdict &v, const Voice &voice)
     case Finding::Stalls:
         if (voice.ofForwardDesign())
             return "This design does not oscillate: its RT, " + ohms(v.rtOhm)
-                + ", lies at or too close above " + ohms(v.stallOhm) + " " + stallReason(v.currentA)
+                + ", lies at or too close above " + ohms(v.stallOhm) + " " + stallReason(v)
                 + " for the " + family(v) + " to discharge CT";
         return voice.either("no oscillation: ", "These parts do not oscillate: ") + "RT "
-            + ohms(v.rtOhm) + " is at or below " + ohms(v.stallOhm) + " " + stallReason(v.currentA)
+            + ohms(v.rtOhm) + " is at or below " + ohms(v.stallOhm) + " " + stallReason(v)
             + ", so the " + family(v) + " cannot discharge CT";
     case Finding::CtOutOfRange:
         return voice.either("--freq and --duty: ", "") + "the design needs CT "

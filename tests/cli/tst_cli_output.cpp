@@ -267,7 +267,9 @@ void tst_CliOutput::workedExampleJsonIsTheModelsDoubles()
     out += "}\n";
     QCOMPARE(out,
         QByteArray("{\"chip\":\"3842/43\",\"ct_farad\":1.2655285544553756e-08,\"duty_percent\":50,"
-                   "\"frequency_hz\":100000,\"oscillator_hz\":100000,"
+                   "\"frequency_hz\":100000,\"nominal_chip\":{\"discharge_current_a\":0.0083,"
+                   "\"lower_threshold_v\":1.2,\"reference_v\":5,\"upper_threshold_v\":2.8},"
+                   "\"oscillator_hz\":100000,\"part\":\"UC3842/43\",\"part_line\":\"UC384x\","
                    "\"rt_ohm\":722.8915662650602,\"schema\":2,\"warnings\":[{\"code\":"
                    "\"rt-below-recommended\",\"text\":\"RT 722.9 \xCE\xA9 lies below the "
                    "recommended 5 k\xCE\xA9: below it the frequency drifts with temperature, "

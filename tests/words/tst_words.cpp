@@ -368,6 +368,22 @@ const std::vector<Voiced> &voiced()
                 }),
             "the frequency 1.200 MHz is above 500 kHz, the most for 3842/43",
             "The frequency 1.200 MHz is above 500 kHz, the most for the 3842/43." },
+        // 4.5 V, a UCC28C4x's VREF 5.0 V less its lower threshold 0.5 V, over 8.4 mA:
+        // 535.714 ohm.
+        { "a UCC part's stall, at its own stall voltage",
+            verdictOf(Finding::Stalls, Subject::Design,
+                [](Verdict &v) {
+                    v.part = PartLine::UCC28C4x;
+                    v.rtOhm = 400.0;
+                    v.currentA = 8.4e-3;
+                    v.stallVoltageV = 4.5;
+                    v.stallOhm = 535.714;
+                }),
+            "no oscillation: RT 400.0 \u03A9 is at or below 535.7 \u03A9 (4.5 V over the 8.4 mA "
+            "discharge current), so the UCC28C42/43 cannot discharge CT",
+            "This design does not oscillate: its RT, 400.0 \u03A9, lies at or too close above "
+            "535.7 \u03A9 (4.5 V over the 8.4 mA discharge current) for the UCC28C42/43 to "
+            "discharge CT." },
         { "a duty cycle above Dmax",
             verdictOf(Finding::WorstCaseAboveMaximumDuty, Subject::BestPair,
                 [](Verdict &v) {
