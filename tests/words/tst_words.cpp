@@ -384,6 +384,17 @@ const std::vector<Voiced> &voiced()
             "This design does not oscillate: its RT, 400.0 \u03A9, lies at or too close above "
             "535.7 \u03A9 (4.5 V over the 8.4 mA discharge current) for the UCC28C42/43 to "
             "discharge CT." },
+        { "the parts on a UCC28C44/45 beside a UCC28C42/43 design",
+            verdictOf(Finding::PartsOn3844, Subject::Design,
+                [](Verdict &v) {
+                    v.part = PartLine::UCC28C4x;
+                    v.frequencyHz = 100e3;
+                    v.dutyPercent = 45.0;
+                    v.rtOhm = 4135.0;
+                    v.ctFarad = 1.984e-9;
+                }),
+            "a UCC28C44/45 makes 100 kHz at 45 % with RT 4.135 k\u03A9 and CT 1.984 nF",
+            "A UCC28C44/45 makes 100 kHz at 45 % with RT 4.135 k\u03A9 and CT 1.984 nF." },
         { "a duty cycle above Dmax",
             verdictOf(Finding::WorstCaseAboveMaximumDuty, Subject::BestPair,
                 [](Verdict &v) {
