@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design sheet's window as a user works it: its own controls, the selected pair, its
 // copies, what a screen reader reads, and its chart. On Qt's offscreen platform.
+#include "calc_run.h"
 #include "reference_designs.h"
 #include "sheetfigures.h"
 #include "sheetsession.h"
@@ -665,6 +666,28 @@ void tst_DesignSheet::partSelector()
     QVERIFY(read);
     QCOMPARE(read->line, tamberlo::PartLine(line));
     QCOMPARE(read->family, asked.family);
+    // The copied command, run: the command line's exact parts, pairs and worst case for that
+    // part are the sheet's.
+    const QJsonObject json
+        = calctest::calcJson(words.mid(1) + QStringList { QStringLiteral("--json") });
+    QVERIFY(!json.isEmpty());
+    QCOMPARE(json.value(QStringLiteral("rt_ohm")).toDouble(), engine.rtOhm);
+    QCOMPARE(json.value(QStringLiteral("ct_farad")).toDouble(), engine.ctFarad);
+    const QJsonArray pairs = json.value(QStringLiteral("alternatives")).toArray();
+    QCOMPARE(pairs.size(), 5);
+    for (int r = 0; r < 5; ++r) {
+        const QJsonObject pair = pairs.at(r).toObject();
+        QCOMPARE(table->model()->index(r, 0).data().toString(),
+            tamberlo::gui::quantityText(
+                pair.value(QStringLiteral("rt_ohm")).toDouble(), tamberlo::Unit::Ohm));
+        QCOMPARE(table->model()->index(r, 1).data().toString(),
+            tamberlo::gui::quantityText(
+                pair.value(QStringLiteral("ct_farad")).toDouble(), tamberlo::Unit::Farad));
+    }
+    const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
+    QCOMPARE(model.worstCase()[0].value,
+        tamberlo::gui::rangeText(worst.value(QStringLiteral("frequency_hz_min")).toDouble(),
+            worst.value(QStringLiteral("frequency_hz_max")).toDouble(), tamberlo::Unit::Hertz));
 #ifdef TAMBERLO_PLOT
     const auto *chart = s.sheet()->findChild<tamberlo::gui::ChartView *>();
     QVERIFY(chart && chart->chart());
