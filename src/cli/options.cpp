@@ -238,7 +238,8 @@ std::vector<Option> table()
             "The oscillator's discharge current in amperes: one value replaces the part's "
             "nominal ("
                 + perLine(nominalCurrentOf)
-                + ") and leaves the current's spread out of the worst case (10m gives the "
+                + ") and leaves the current's spread out of the worst case (10m on a UC384x gives "
+                  "the "
                   "window's 3844/45 figures); a range IMIN:IMAX is the spread the worst case "
                   "covers (default the datasheets' at 25 °C: "
                 + perLine(currentSpreadOf) + ").",
@@ -262,8 +263,9 @@ std::vector<Option> table()
             "within the part's range: 0:70 for UC384x and CS384xB, -40:85 for UC284x, "
             "-55:125 for UC184x (their A and B parts alike), "
                 + rangeOf(PartLine::UCC28C4x) + " for UCC28C4x, " + rangeOf(PartLine::UCC38C4x)
-                + " for UCC38C4x. The datasheets give the spread at 25 °C only, which is used "
-                  "throughout.",
+                + " for UCC38C4x. The UC and CS datasheets give the spread at 25 °C only, which is "
+                  "used throughout; the UCC lines' spread over their whole range is used at any "
+                  "other temperature than 25 °C.",
             ValueKind::Temperatures, Role::Setting, Shown::InTolerances, {},
             Rule { std::nullopt, "a temperature", "25, 0:70, -40:85", kAnyGradeRange.lowC,
                 kAnyGradeRange.highC, false, nullptr, "°C" },

@@ -153,22 +153,23 @@ std::optional<Failure> readSpan(
 
 // Whose range the temperatures lie outside: ", the grade of the --chip part" where its
 // grade sets it, ", the range of the --chip part" where its line does.
-std::string partRangeName(const std::optional<Part> &part)
+std::string partRangeName(const Request &request)
 {
-    if (!part)
-        return {};
-    return partLineTraits(part->line).temperature ? ", the range of the --chip part"
-                                                  : ", the grade of the --chip part";
+    if (request.part && partLineTraits(request.part->line).temperature)
+        return ", the range of the --chip part";
+    return request.grade ? ", the grade of the --chip part" : "";
 }
 
 // The temperatures asked for must lie within the range of the part --chip names (its line's,
-// else its grade's), or within every grade's where it names a family.
+// else its grade's); a family name ("3842/43") reads as the commercial grade, as its digits
+// do. Without --chip, within every grade's.
 std::optional<Failure> checkTemperature(const Request &request)
 {
     if (!request.design.temperature)
         return std::nullopt;
-    const TemperatureRange range
-        = request.part ? partTemperatureRange(*request.part) : kAnyGradeRange;
+    const TemperatureRange range = request.part ? partTemperatureRange(*request.part)
+        : request.grade                         ? gradeRange(*request.grade)
+                                                : kAnyGradeRange;
     const TemperatureRange &asked = *request.design.temperature;
     if (asked.lowC >= range.lowC && asked.highC <= range.highC)
         return std::nullopt;
@@ -178,7 +179,7 @@ std::optional<Failure> checkTemperature(const Request &request)
     return Failure { kExitUsage,
         optionName(option("temperature")) + ": " + celsius(asked.lowC) + " to "
             + celsius(asked.highC) + " lies outside " + celsius(range.lowC) + " to "
-            + celsius(range.highC) + partRangeName(request.part) };
+            + celsius(range.highC) + partRangeName(request) };
 }
 
 std::optional<Failure> readCount(
@@ -219,9 +220,11 @@ std::optional<Failure> readValue(
             value.text = partNumberText(text, *part);
             return std::nullopt;
         }
-        // A family name ("3842/43"): the UC384x's parts of that family, of no one grade.
+        // A family name ("3842/43"): the UC384x's parts of that family, of the commercial
+        // grade that its digits name.
         if (const std::optional<Family> f = parseFamily(text)) {
             value.family = *f;
+            value.grade = parseGrade(text);
             return std::nullopt;
         }
         return Failure { kExitUsage,

@@ -38,10 +38,10 @@ constexpr std::array<PartLineTraits, 6> kLines { {
         500e3, Source::Uc384x, std::nullopt },
     { "UCC28C4x", kBicmosThresholds, Source::Datasheet, kBicmosSwingSpreadV, 8.4e-3,
         kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet,
-        kBicmosOverTemperature, 1e6, Source::Datasheet, TemperatureRange { -40.0, 105.0 } },
+        kBicmosOverTemperature, 1e6, Source::Datasheet, TemperatureRange { -40.0, 125.0 } },
     { "UCC38C4x", kBicmosThresholds, Source::Datasheet, kBicmosSwingSpreadV, 8.4e-3,
         kBicmosCurrentSpreadA, Source::Datasheet, kBicmosTestPointHz, Source::Datasheet,
-        kBicmosOverTemperature, 1e6, Source::Datasheet, TemperatureRange { 0.0, 70.0 } },
+        kBicmosOverTemperature, 1e6, Source::Datasheet, TemperatureRange { 0.0, 85.0 } },
 } };
 
 // "42" to "45": the family, else nothing.

@@ -197,27 +197,38 @@ void tst_CliParts::temperatureWithinThePartsRange_data()
     QTest::addColumn<QString>("chip");
     QTest::addColumn<QString>("temperature");
     QTest::addColumn<QString>("refusal"); // empty: taken
-    QTest::newRow("UCC38C43 refuses -40:85, beyond its 0 to 70 °C")
+    QTest::newRow("UCC38C43 refuses -40:85, beyond its 0 to 85 °C")
         << "UCC38C43"
         << "-40:85"
-        << QString::fromUtf8("--temperature: -40 °C to 85 °C lies outside 0 °C to 70 °C, the "
+        << QString::fromUtf8("--temperature: -40 °C to 85 °C lies outside 0 °C to 85 °C, the "
                              "range of the --chip part");
-    QTest::newRow("UCC38C43 takes 0:70") << "UCC38C43"
-                                         << "0:70" << QString();
-    QTest::newRow("UCC28C43 takes -40:105") << "UCC28C43"
-                                            << "-40:105" << QString();
-    QTest::newRow("UCC28C43 refuses 125 °C")
+    QTest::newRow("UCC38C43 takes 0:85") << "UCC38C43"
+                                         << "0:85" << QString();
+    QTest::newRow("UCC28C43 takes -40:125") << "UCC28C43"
+                                            << "-40:125" << QString();
+    QTest::newRow("UCC28C43 refuses -55 °C")
         << "UCC28C43"
-        << "-40:125"
-        << QString::fromUtf8("lies outside -40 °C to 105 °C, the range of the --chip part");
+        << "-55:25"
+        << QString::fromUtf8("lies outside -40 °C to 125 °C, the range of the --chip part");
+    // A family name reads as its digits do: the commercial grade, as UC3842 does.
+    QTest::newRow("3842/43 refuses -40:85, as UC3842 does")
+        << "3842/43"
+        << "-40:85"
+        << QString::fromUtf8("--temperature: -40 °C to 85 °C lies outside 0 °C to 70 °C, the "
+                             "grade of the --chip part");
+    QTest::newRow("UC3842 refuses -40:85")
+        << "UC3842"
+        << "-40:85"
+        << QString::fromUtf8("--temperature: -40 °C to 85 °C lies outside 0 °C to 70 °C, the "
+                             "grade of the --chip part");
     QTest::newRow("UC2843A takes -40:85, its grade's") << "UC2843A"
                                                        << "-40:85" << QString();
     QTest::newRow("UC3843 refuses -40:85")
         << "UC3843"
         << "-40:85"
         << QString::fromUtf8("lies outside 0 °C to 70 °C, the grade of the --chip part");
-    QTest::newRow("3842/43 takes -55:125, every grade's") << "3842/43"
-                                                          << "-55:125" << QString();
+    // Without --chip, every grade's: the temperatures alone cannot name a grade.
+    QTest::newRow("no --chip takes -55:125") << QString() << "-55:125" << QString();
 }
 
 void tst_CliParts::temperatureWithinThePartsRange()
@@ -225,8 +236,10 @@ void tst_CliParts::temperatureWithinThePartsRange()
     QFETCH(QString, chip);
     QFETCH(QString, temperature);
     QFETCH(QString, refusal);
+    const QStringList chipArguments
+        = chip.isEmpty() ? QStringList() : QStringList { QStringLiteral("--chip"), chip };
     const Run run
-        = calc(QStringList { "--chip", chip, "--temperature=" + temperature } + kTestPoint);
+        = calc(chipArguments + QStringList { "--temperature=" + temperature } + kTestPoint);
     if (refusal.isEmpty()) {
         QCOMPARE(run.exitCode, 0);
         return;
@@ -441,8 +454,8 @@ void tst_CliParts::commandNamesThePart_data()
         << int(tamberlo::PartLine::UC384xB) << uc3844 << -55.0 << 125.0 << "UC1844B";
     QTest::newRow("CS384xB") << int(tamberlo::PartLine::CS384xB) << uc3842 << 25.0 << 25.0
                              << "CS3842B";
-    QTest::newRow("UCC28C4x at -40:105")
-        << int(tamberlo::PartLine::UCC28C4x) << uc3844 << -40.0 << 105.0 << "UCC28C44";
+    QTest::newRow("UCC28C4x at -40:125")
+        << int(tamberlo::PartLine::UCC28C4x) << uc3844 << -40.0 << 125.0 << "UCC28C44";
     QTest::newRow("UCC38C4x") << int(tamberlo::PartLine::UCC38C4x) << uc3842 << 25.0 << 25.0
                               << "UCC38C42";
 }

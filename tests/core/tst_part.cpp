@@ -50,7 +50,8 @@ void tst_Part::partNumbers_data()
         QTest::newRow(text) << QString::fromLatin1(text) << line << family << low << high;
     };
     // The grades' ranges: 0 to 70 °C (3), -40 to 85 °C (2), -55 to 125 °C (1); the UCC lines'
-    // own: -40 to 105 °C (28C), 0 to 70 °C (38C).
+    // own: -40 to 125 °C (28C), 0 to 85 °C (38C), their junction's
+    // operating range.
     row("UC3842", PartLine::UC384x, Family::UC3842, 0, 70);
     row("uc2843", PartLine::UC384x, Family::UC3842, -40, 85);
     row("UC1844", PartLine::UC384x, Family::UC3844, -55, 125);
@@ -61,11 +62,11 @@ void tst_Part::partNumbers_data()
     row("uc2844b", PartLine::UC384xB, Family::UC3844, -40, 85);
     row("CS3842B", PartLine::CS384xB, Family::UC3842, 0, 70);
     row("cs3845b", PartLine::CS384xB, Family::UC3844, 0, 70);
-    row("UCC28C43", PartLine::UCC28C4x, Family::UC3842, -40, 105);
-    row("ucc28c44", PartLine::UCC28C4x, Family::UC3844, -40, 105);
-    row("28C42", PartLine::UCC28C4x, Family::UC3842, -40, 105);
-    row("UCC38C45", PartLine::UCC38C4x, Family::UC3844, 0, 70);
-    row("38c43", PartLine::UCC38C4x, Family::UC3842, 0, 70);
+    row("UCC28C43", PartLine::UCC28C4x, Family::UC3842, -40, 125);
+    row("ucc28c44", PartLine::UCC28C4x, Family::UC3844, -40, 125);
+    row("28C42", PartLine::UCC28C4x, Family::UC3842, -40, 125);
+    row("UCC38C45", PartLine::UCC38C4x, Family::UC3844, 0, 85);
+    row("38c43", PartLine::UCC38C4x, Family::UC3842, 0, 85);
 }
 
 void tst_Part::partNumbers()
@@ -182,10 +183,10 @@ void tst_Part::worstCaseAtTheTestPoint_data()
     // give 7.2 to 9.5 mA and a temperature stability of 2.5 % at most: the window widened by
     // 2.5 % either way, 49.2375 to 56.375 kHz.
     QTest::newRow("UC3842 at 0 to 70 °C") << "UC3842" << 0.0 << 70.0 << 47e3 << 57e3 << true;
-    QTest::newRow("UCC28C43 at -40 to 105 °C")
-        << "UCC28C43" << -40.0 << 105.0 << 49.2375e3 << 56.375e3 << false;
-    QTest::newRow("UCC38C45 at 0 to 70 °C")
-        << "UCC38C45" << 0.0 << 70.0 << 24.61875e3 << 28.1875e3 << false;
+    QTest::newRow("UCC28C43 at -40 to 125 °C")
+        << "UCC28C43" << -40.0 << 125.0 << 49.2375e3 << 56.375e3 << false;
+    QTest::newRow("UCC38C45 at 0 to 85 °C")
+        << "UCC38C45" << 0.0 << 85.0 << 24.61875e3 << 28.1875e3 << false;
 }
 
 void tst_Part::worstCaseAtTheTestPoint()

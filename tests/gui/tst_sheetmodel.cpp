@@ -826,7 +826,7 @@ void tst_SheetModel::chipNamedByThePart_data()
     row("UC3844A/45A", 1, PartLine::UC384xA, "25", "UC3844A/45A", "UC3844A", "UC3844A");
     row("UC3842B/43B", 0, PartLine::UC384xB, "0:70", "UC3842B/43B", "UC3842B", "UC3842B");
     row("CS3844B/45B", 1, PartLine::CS384xB, "25", "CS3844B/45B", "CS3844B", "CS3844B");
-    row("UCC28C42/43 at -40 degrees", 0, PartLine::UCC28C4x, "-40:105", "UCC28C42/43", "UCC28C42",
+    row("UCC28C42/43 at -40 degrees", 0, PartLine::UCC28C4x, "-40:125", "UCC28C42/43", "UCC28C42",
         "UCC28C42");
     row("UCC38C44/45", 1, PartLine::UCC38C4x, "0:70", "UCC38C44/45", "UCC38C44", "UCC38C44");
 }
@@ -878,18 +878,18 @@ void tst_SheetModel::spreadWithinThePart_data()
     QTest::addColumn<QString>("temperature");
     QTest::addColumn<QString>("reason"); // empty where the sheet has figures
 
-    QTest::newRow("UCC38C42/43 up to 70 degrees") << int(PartLine::UCC38C4x) << "1.837:1.981"
-                                                  << "0:70" << QString();
-    QTest::newRow("UCC38C42/43 at 85 degrees")
+    QTest::newRow("UCC38C42/43 up to 85 degrees") << int(PartLine::UCC38C4x) << "1.837:1.981"
+                                                  << "0:85" << QString();
+    QTest::newRow("UCC38C42/43 at 100 degrees")
         << int(PartLine::UCC38C4x) << "1.837:1.981"
-        << "25:85"
-        << "Temperature: the UCC38C42/43 runs from 0 \u00B0C to 70 \u00B0C.";
-    QTest::newRow("UCC28C42/43 from -40 to 105 degrees") << int(PartLine::UCC28C4x) << "1.837:1.981"
-                                                         << "-40:105" << QString();
-    QTest::newRow("UCC28C42/43 at 125 degrees")
+        << "25:100"
+        << "Temperature: the UCC38C42/43 runs from 0 \u00B0C to 85 \u00B0C.";
+    QTest::newRow("UCC28C42/43 from -40 to 125 degrees") << int(PartLine::UCC28C4x) << "1.837:1.981"
+                                                         << "-40:125" << QString();
+    QTest::newRow("UCC28C42/43 at -55 degrees")
         << int(PartLine::UCC28C4x) << "1.837:1.981"
-        << "125"
-        << "Temperature: the UCC28C42/43 runs from -40 \u00B0C to 105 \u00B0C.";
+        << "-55"
+        << "Temperature: the UCC28C42/43 runs from -40 \u00B0C to 125 \u00B0C.";
     QTest::newRow("CS3842B/43B at -40 degrees")
         << int(PartLine::CS384xB) << "1.58:1.9"
         << "-40:25"

@@ -179,21 +179,20 @@ void tst_PlotAxes::frequencyAxisEndsNearTheFamilyMaximum()
 // over 8.4 mA, not the UC384x's 3.8 V over 8.3 mA.
 void tst_PlotAxes::curvesOnAPartsOwnChip_data()
 {
-    QTest::addColumn<Family>("family");
-    QTest::newRow("UCC28C42") << Family::UC3842;
-    QTest::newRow("UCC28C44, the output halved") << Family::UC3844;
+    QTest::addColumn<bool>("halves");
+    QTest::newRow("UCC28C42") << false;
+    QTest::newRow("UCC28C44, the output halved") << true;
 }
 
 void tst_PlotAxes::curvesOnAPartsOwnChip()
 {
-    QFETCH(Family, family);
-    const bool halves = family == Family::UC3844;
+    QFETCH(bool, halves);
     oracle::Chip ucc;
     ucc.lowerVolts = 0.50L;
     ucc.upperVolts = 2.40L;
     ucc.currentA = 0.0084L;
     ChartData data;
-    data.family = family;
+    data.family = halves ? Family::UC3844 : Family::UC3842;
     data.dischargeCurrentA = 8.4e-3;
     data.part = tamberlo::PartLine::UCC28C4x;
     data.thresholds = tamberlo::partLineTraits(data.part).thresholds;
