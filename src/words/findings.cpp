@@ -258,7 +258,8 @@ std::string words(const Verdict &v, const Voice &voice)
                 + " °C only: the worst case takes it at every temperature");
     case Finding::WindowPartsRunDifferently:
         return windowParts(v, voice) + " give " + formatEngineering(v.frequencyHz, Unit::Hertz)
-            + " at " + formatEngineering(v.dutyPercent, Unit::Percent) + " on a typical chip ("
+            + " at " + formatEngineering(v.dutyPercent, Unit::Percent) + " on a typical "
+            + (v.part == PartLine::UC384x ? std::string("chip") : family(v)) + " ("
             + conciseText(v.currentA, Unit::Ampere) + ")";
     case Finding::WindowPartsStall: {
         std::string corner = "RT " + ohms(v.rtOhm);

@@ -395,6 +395,17 @@ const std::vector<Voiced> &voiced()
                 }),
             "a UCC28C44/45 makes 100 kHz at 45 % with RT 4.135 k\u03A9 and CT 1.984 nF",
             "A UCC28C44/45 makes 100 kHz at 45 % with RT 4.135 k\u03A9 and CT 1.984 nF." },
+        { "the window's parts on a typical UCC28C42/43",
+            verdictOf(Finding::WindowPartsRunDifferently, Subject::Design,
+                [](Verdict &v) {
+                    windowPartsOnTypicalChip(v);
+                    v.part = PartLine::UCC28C4x;
+                    v.currentA = 8.4e-3;
+                }),
+            "the window's RT 2.741 k\u03A9 and CT 2.978 nF, from its 10 mA model of the 3844/45, "
+            "give 97.70 kHz at 45.58 % on a typical UCC28C44/45 (8.4 mA)",
+            "The window's RT 2.741 k\u03A9 and CT 2.978 nF, from its 10 mA model of the 3844/45, "
+            "give 97.70 kHz at 45.58 % on a typical UCC28C44/45 (8.4 mA)." },
         { "a duty cycle above Dmax",
             verdictOf(Finding::WorstCaseAboveMaximumDuty, Subject::BestPair,
                 [](Verdict &v) {
