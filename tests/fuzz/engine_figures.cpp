@@ -142,47 +142,50 @@ void checkTimes(Family family, double rtOhm, double ctFarad, double currentA)
         "on and off make the output's period, and on its duty cycle", what);
 }
 
-void checkCalibration(Family family, double rtOhm, double ctFarad, double currentA,
-    std::optional<double> measuredHz, std::optional<double> measuredPercent)
+void checkCalibration(Family family, const ThresholdBasis &basis, double rtOhm, double ctFarad,
+    double currentA, std::optional<double> measuredHz, std::optional<double> measuredPercent)
 {
-    // Any measurement: nothing crashes, and a swing found lies between 0 and 4 V.
+    // Any measurement: nothing crashes, and a swing found lies between 0 and the widest the
+    // thresholds' centre leaves (4 V for the UC384x).
     if (measuredHz) {
         const auto any
-            = calibrate(family, rtOhm, ctFarad, { *measuredHz, measuredPercent }, currentA);
+            = calibrate(family, rtOhm, ctFarad, { *measuredHz, measuredPercent }, currentA, basis);
         const Calibration *found = std::get_if<Calibration>(&any);
         const bool sane = partsInRange(rtOhm, ctFarad, kMinDischargeCurrentA)
             && std::isfinite(*measuredHz) && *measuredHz > 0.0
             && (!measuredPercent || inside(*measuredPercent, 1e-300, 100.0))
             && inside(currentA, kMinDischargeCurrentA, kMaxDischargeCurrentA);
         if (found && sane)
-            TAMBERLO_FUZZ_CHECK(found->swingV > 0.0 && found->swingV < kMaxSwingV
+            TAMBERLO_FUZZ_CHECK(found->swingV > 0.0 && found->swingV < maxSwingV(basis)
                     && std::isfinite(found->dischargeCurrentA),
-                "a fitted swing lies between 0 and 4 V, and the current is finite",
+                "a fitted swing lies between 0 and the widest, and the current is finite",
                 chip(family, rtOhm, ctFarad, found->dischargeCurrentA) + " measured "
                     + exact(*measuredHz) + " Hz, swing " + exact(found->swingV));
     }
 
-    const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, family, currentA);
+    const ChipModel typical = chipModel(family, currentA, basis.swingV, basis);
+    const OscillatorTimes times = oscillatorTimes(rtOhm, ctFarad, typical);
     if (!partsInRange(rtOhm, ctFarad, currentA) || std::isnan(times.dischargeSeconds))
         return;
     // Within rounding of the stall resistance every wider swing stalls: the nominal swing is
     // the edge of the ones that run, which no fit in doubles can be asked to find.
-    if (rtOhm <= stallResistanceOhm(currentA) * (1.0 + 1e-9))
+    if (rtOhm <= stallResistanceOhm(typical) * (1.0 + 1e-9))
         return;
-    const OperatingPoint point = operatingPoint(rtOhm, ctFarad, family, currentA);
+    const OperatingPoint point = operatingPoint(rtOhm, ctFarad, typical);
     const std::string what = chip(family, rtOhm, ctFarad, currentA) + ", measured "
         + exact(point.frequencyHz) + " Hz, " + exact(point.dutyPercent) + " %";
-    // The nominal chip's own figures give back its 1.6 V swing (and with the duty cycle its
-    // current), to the cycle's rounding magnified by how little the cycle moves with them.
+    // The typical chip's own figures give back its swing (1.6 V for the UC384x; and with the
+    // duty cycle its current), to the cycle's rounding magnified by how little the cycle moves
+    // with them.
     const double cycle = times.chargeSeconds + times.dischargeSeconds;
     const double tolerance = 1e-6 * (1.0 + cycle / times.dischargeSeconds);
     for (const bool withDuty : { false, true }) {
         const Measurement measured { point.frequencyHz,
             withDuty ? std::optional<double>(point.dutyPercent) : std::nullopt };
-        const auto answer = calibrate(family, rtOhm, ctFarad, measured, currentA);
+        const auto answer = calibrate(family, rtOhm, ctFarad, measured, currentA, basis);
         const Calibration *found = std::get_if<Calibration>(&answer);
         TAMBERLO_FUZZ_CHECK(found, "what the parts do on the nominal chip, some swing gives", what);
-        TAMBERLO_FUZZ_CHECK(near(found->swingV, kChipSwingV, tolerance)
+        TAMBERLO_FUZZ_CHECK(near(found->swingV, basis.swingV, tolerance)
                 && (!withDuty || near(found->dischargeCurrentA, currentA, tolerance)),
             "the nominal chip's swing (and current) comes back",
             what + (withDuty ? " with the duty cycle" : "") + ": " + exact(found->swingV) + " V, "
@@ -256,7 +259,7 @@ void checkFigures(const DesignRequest &request, const DesignResult &result)
         what + ": back as " + exact(back.frequencyHz) + " Hz, " + exact(back.dutyPercent) + " %");
 }
 
-void checkMeasuredParts(Family family, const Fields &fields)
+void checkMeasuredParts(Family family, PartLine line, const Fields &fields)
 {
     const auto rtOhm = fields.number(3);
     const auto ctFarad = fields.number(4);
@@ -264,7 +267,8 @@ void checkMeasuredParts(Family family, const Fields &fields)
         return;
     const double currentA = fields.number(5).value_or(familyTraits(family).dischargeCurrentA);
     checkTimes(family, *rtOhm, *ctFarad, currentA);
-    checkCalibration(family, *rtOhm, *ctFarad, currentA, fields.number(12), fields.number(13));
+    checkCalibration(family, partLineTraits(line).thresholds, *rtOhm, *ctFarad, currentA,
+        fields.number(12), fields.number(13));
 }
 
 } // namespace tamberlo::fuzz

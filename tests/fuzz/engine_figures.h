@@ -15,6 +15,6 @@ void checkFigures(const DesignRequest &request, const DesignResult &result);
 
 // The input's parts on a chip with the input's current: their times, and the current a
 // measurement of them gives back; and any MEASURED_HZ and MEASURED_PERCENT of the input.
-void checkMeasuredParts(Family family, const Fields &fields);
+void checkMeasuredParts(Family family, PartLine line, const Fields &fields);
 
 } // namespace tamberlo::fuzz

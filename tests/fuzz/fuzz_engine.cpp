@@ -325,8 +325,9 @@ void worst(const ToleranceBox &box, double nominalCurrentA)
             range + "; " + parts(rt, ct) + ", k " + exact(k) + ", swing " + exact(swing)
                 + " V gives " + exact(op.frequencyHz) + " Hz, " + exact(op.dutyPercent) + " %");
     };
-    if (box.swingMinV <= kChipSwingV && kChipSwingV <= box.swingMaxV)
-        within(box.rtOhm, box.ctFarad, nominalCurrentA, kChipSwingV);
+    const double typicalSwingV = box.basis.swingV;
+    if (box.swingMinV <= typicalSwingV && typicalSwingV <= box.swingMaxV)
+        within(box.rtOhm, box.ctFarad, nominalCurrentA, typicalSwingV);
     constexpr int kSteps = 4;
     for (int r = 0; r <= kSteps; ++r) {
         const double rt = box.rtOhm * (1.0 + box.rtTolerance * (2.0 * r / kSteps - 1.0));
@@ -383,7 +384,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 *series, int(count));
     }
     tamberlo::fuzz::checkEvaluations(*family, line, fields);
-    tamberlo::fuzz::checkMeasuredParts(*family, fields);
+    tamberlo::fuzz::checkMeasuredParts(*family, line, fields);
     if (rtOhm && ctFarad) {
         const double lowest = fields.number(10).value_or(currentA);
         const double highest = fields.number(11).value_or(currentA);

@@ -684,7 +684,24 @@ void tst_DesignSheet::partSelector()
             tamberlo::gui::quantityText(
                 pair.value(QStringLiteral("ct_farad")).toDouble(), tamberlo::Unit::Farad));
     }
+    // And in full: the sheet's own result against the command line's JSON numbers.
+    QVERIFY(model.result());
+    const tamberlo::DesignResult &shown = *model.result();
+    QCOMPARE(shown.rtOhm, json.value(QStringLiteral("rt_ohm")).toDouble());
+    for (int r = 0; r < 5; ++r) {
+        const QJsonObject pair = pairs.at(r).toObject();
+        QCOMPARE(shown.standard[std::size_t(r)].pair.rtOhm,
+            pair.value(QStringLiteral("rt_ohm")).toDouble());
+        QCOMPARE(shown.standard[std::size_t(r)].pair.ctFarad,
+            pair.value(QStringLiteral("ct_farad")).toDouble());
+    }
     const QJsonObject worst = json.value(QStringLiteral("worst_case")).toObject();
+    QVERIFY(shown.worstCase);
+    const tamberlo::WorstCase &range = shown.worstCase->range;
+    QCOMPARE(range.frequencyHzMin, worst.value(QStringLiteral("frequency_hz_min")).toDouble());
+    QCOMPARE(range.frequencyHzMax, worst.value(QStringLiteral("frequency_hz_max")).toDouble());
+    QCOMPARE(range.dutyPercentMin, worst.value(QStringLiteral("duty_percent_min")).toDouble());
+    QCOMPARE(range.dutyPercentMax, worst.value(QStringLiteral("duty_percent_max")).toDouble());
     QCOMPARE(model.worstCase()[0].value,
         tamberlo::gui::rangeText(worst.value(QStringLiteral("frequency_hz_min")).toDouble(),
             worst.value(QStringLiteral("frequency_hz_max")).toDouble(), tamberlo::Unit::Hertz));
