@@ -253,9 +253,13 @@ bool SheetModel::readSettings(const SheetSettings &settings)
         m_reason = tr("Threshold swing: the lowest swing comes first.");
         return false;
     }
-    if (settings.swingText.contains(QLatin1Char(':')))
+    // The part's own spread as the field first shows it is the part's spread: the engine takes
+    // it at 25 °C, and where the part gives one, its spread over the temperatures asked for.
+    const bool partsOwnSpread
+        = settings.swingText.trimmed() == lineFieldTexts(m_request.part).swing;
+    if (!partsOwnSpread && settings.swingText.contains(QLatin1Char(':')))
         m_request.thresholdSwingRange = *swing;
-    else
+    else if (!partsOwnSpread)
         m_request.thresholdSwingV = swing->low;
     // Within the part's range, as tamberlo-calc --chip bounds it.
     const TemperatureRange grades = sheetTemperatureRange(m_request.part, m_request.family);

@@ -55,6 +55,8 @@ private slots:
     void chipNamedByThePart();
     void spreadWithinThePart_data();
     void spreadWithinThePart();
+    void partsSpreadOverTemperature_data();
+    void partsSpreadOverTemperature();
 };
 
 void tst_SheetModel::init()
@@ -919,6 +921,39 @@ void tst_SheetModel::spreadWithinThePart()
     const SheetModel model = evaluated(0, 100, 45, settings);
     QCOMPARE(model.reason(), reason);
     QCOMPARE(model.hasFigures(), reason.isEmpty());
+}
+
+// Over temperature a UCC part's worst case is its datasheet's spread over temperature (7.2 to
+// 9.5 mA, the swing 1.798 to 2.023 V) while the swing field holds the part's own figure, as
+// tamberlo-calc --chip UCC28C42 --temperature=-40:125 takes it; a swing typed in holds.
+void tst_SheetModel::partsSpreadOverTemperature_data()
+{
+    QTest::addColumn<QString>("swing");
+    QTest::addColumn<double>("swingLowV");
+    QTest::addColumn<double>("swingHighV");
+    QTest::newRow("the part's own swing field") << "1.837:1.981" << 1.798 << 2.023;
+    QTest::newRow("a swing typed in") << "1.8:1.9" << 1.8 << 1.9;
+}
+
+void tst_SheetModel::partsSpreadOverTemperature()
+{
+    QFETCH(QString, swing);
+    QFETCH(double, swingLowV);
+    QFETCH(double, swingHighV);
+
+    SheetSettings settings = onLine(PartLine::UCC28C4x);
+    settings.swingText = swing;
+    settings.temperatureText = QStringLiteral("-40:125");
+    const SheetModel model = evaluated(0, 100, 45, settings);
+    QVERIFY2(model.hasFigures(), qPrintable(model.reason()));
+    const DesignResult &result = *model.result();
+    QCOMPARE(result.spread.swingV.low, swingLowV);
+    QCOMPARE(result.spread.swingV.high, swingHighV);
+    QCOMPARE(result.spread.dischargeCurrentA.low, 7.2e-3);
+    QCOMPARE(result.spread.dischargeCurrentA.high, 9.5e-3);
+    // Its copied command asks for the same.
+    QCOMPARE(model.commandText().contains(QStringLiteral("--threshold-swing")),
+        swing != QLatin1String("1.837:1.981"));
 }
 
 QTEST_GUILESS_MAIN(tst_SheetModel)
