@@ -350,8 +350,7 @@ std::string perLine(std::string (*figure)(PartLine line))
 
 std::string chipRangeName(const ChipChoice &chip)
 {
-    return chip.line == PartLine::UC384x ? familyName(chip.family)
-                                         : partName(chip.line, chip.family);
+    return familyOrPartName(chip.line, chip.family);
 }
 
 std::string acceptedChipNames()

@@ -74,12 +74,6 @@ std::optional<Grade> parseGrade(std::string_view text) noexcept
     }
 }
 
-ChipSpread datasheetSpread() noexcept
-{
-    return { { kChipSwingMinV, kChipSwingMaxV },
-        { kChipDischargeCurrentMinA, kChipDischargeCurrentMaxA } };
-}
-
 bool temperatureBeyondDatasheet(const TemperatureRange &range) noexcept
 {
     return range.lowC != kDatasheetTemperatureC || range.highC != kDatasheetTemperatureC;

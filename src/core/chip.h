@@ -89,16 +89,14 @@ struct TemperatureRange {
 };
 inline constexpr double kDatasheetTemperatureC = 25.0;
 TemperatureRange gradeRange(Grade grade) noexcept;
-// The grade a part number names (UC2843: Industrial); nothing for a family name ("3842/43").
+// The grade a part number names (UC2843: Industrial); a family name reads as its digits do
+// ("3842/43": Commercial).
 std::optional<Grade> parseGrade(std::string_view text) noexcept;
 // Every grade's range together: where no part number names one.
 inline constexpr TemperatureRange kAnyGradeRange = { -55.0, 125.0 };
 
-// The datasheets' spread at 25 °C. Over a wider temperature range the datasheets read so far
-// give no figure of the discharge current or of the thresholds (docs/model.md: "not found"),
-// so the spread at 25 °C is used at every temperature; temperatureBeyondDatasheet() tells a
-// front end whether a range reaches beyond 25 °C.
-ChipSpread datasheetSpread() noexcept;
+// Whether a range of temperatures reaches beyond 25 °C, the one temperature at which most
+// lines' datasheets give their spread (core/part.h: lineSpread()).
 bool temperatureBeyondDatasheet(const TemperatureRange &range) noexcept;
 
 // The voltages across RT at the bottom and top of CT's swing: VREF − VL and VREF − VH.

@@ -279,7 +279,7 @@ struct DesignResult {
     double cornerStallOhm = 0.0;
     // The nominal chip the figures are computed with, and the spread the worst case covers.
     ChipModel chip;
-    ChipSpread spread = datasheetSpread();
+    ChipSpread spread = lineSpread(PartLine::UC384x);
     TemperatureRange temperature = { kDatasheetTemperatureC, kDatasheetTemperatureC };
     OscillatorTimes times = {}; // of rtOhm and ctFarad
     FigureDigits digits = {}; // of rtOhm, ctFarad and dutyPercent

@@ -173,6 +173,11 @@ double lineMaxFrequencyHz(PartLine line, Family family) noexcept
     return family == Family::UC3844 ? 0.5 * oscillatorHz : oscillatorHz;
 }
 
+std::string familyOrPartName(PartLine line, Family family)
+{
+    return line == PartLine::UC384x ? familyName(family) : partName(line, family);
+}
+
 std::string partName(PartLine line, Family family)
 {
     // "UC384xA": "UC38" + "42A/43A".

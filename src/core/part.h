@@ -87,6 +87,9 @@ double lineMaxFrequencyHz(PartLine line, Family family) noexcept;
 // "UC3842/43", "UCC28C44/45": the line's parts of a family, as the table and the chart name
 // them.
 std::string partName(PartLine line, Family family);
+// The chip as the warnings and the sheet name it: the UC384x by its family ("3842/43"), whose
+// figures the family's name has always meant; another line by its parts ("UCC28C42/43").
+std::string familyOrPartName(PartLine line, Family family);
 
 // The voltage across RT at the lower threshold, VREF − VL, over which the discharge current
 // gives the stall resistance: 3.8 V for the UC384x.

@@ -105,8 +105,7 @@ QString fieldNumber(double value)
 
 QString chipWords(PartLine line, Family family)
 {
-    return line == PartLine::UC384x ? QString::fromUtf8(familyName(family))
-                                    : QString::fromStdString(partName(line, family));
+    return QString::fromStdString(familyOrPartName(line, family));
 }
 
 TemperatureRange sheetTemperatureRange(PartLine line, Family family)

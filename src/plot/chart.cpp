@@ -58,7 +58,8 @@ void renderPng(const ChartData &data, const ChartLayout &layout, QIODevice &devi
 
 ChipModel chartChip(const ChartData &data)
 {
-    return chipModel(data.family, data.dischargeCurrentA, data.swingV, data.thresholds);
+    return chipModel(
+        data.family, data.dischargeCurrentA, data.swingV, partLineTraits(data.part).thresholds);
 }
 
 double chartStallVoltage(const ChartData &data)

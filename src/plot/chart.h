@@ -54,9 +54,8 @@ struct ChartData {
     // the line's parts (chartPartName(): "UC3842/43", "UCC28C44/45").
     std::string chipName;
     double dischargeCurrentA = 0.0; // the current the curves are drawn for
-    // The thresholds and the swing about their centre that the curves are drawn for: the
-    // UC384x's typical ones unless set.
-    ThresholdBasis thresholds {};
+    // The swing about the part's thresholds' centre that the curves are drawn for: the
+    // UC384x's typical one unless set.
     double swingV = kChipSwingV;
     // The design: the target switching frequency and maximum duty cycle, and the exact RT
     // and CT that give them. Where the parts were given, the design is what they do.

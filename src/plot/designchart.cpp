@@ -15,7 +15,6 @@ ChartData designChartData(const DesignRequest &request, const DesignResult &resu
     data.family = result.family;
     data.part = result.part;
     data.dischargeCurrentA = result.dischargeCurrentA;
-    data.thresholds = partLineTraits(result.part).thresholds;
     data.swingV = nominalSwingV(request);
     data.frequencyHz = result.frequencyHz;
     data.dutyPercent = result.dutyPercent;

@@ -92,14 +92,9 @@ std::string ohms(double value)
 
 // The chip a verdict speaks of: "3842/43" for the UC384x, whose family names its figures;
 // "UCC28C42/43" for a part of another line.
-std::string family(PartLine part, Family of)
-{
-    return part == PartLine::UC384x ? familyName(of) : partName(part, of);
-}
-
 std::string family(const Verdict &v)
 {
-    return family(v.part, v.family);
+    return familyOrPartName(v.part, v.family);
 }
 
 // "1 pF to 1 F".
@@ -232,7 +227,7 @@ std::string words(const Verdict &v, const Voice &voice)
     case Finding::CtOutsideRecommendedRange:
         return voice.ct(v) + recommendedText(v.ctFarad, v.limit, Unit::Farad);
     case Finding::PartsOn3844:
-        return "a " + family(v.part, Family::UC3844) + " makes "
+        return "a " + familyOrPartName(v.part, Family::UC3844) + " makes "
             + conciseText(v.frequencyHz, Unit::Hertz) + " at "
             + conciseText(v.dutyPercent, Unit::Percent) + " with RT " + ohms(v.rtOhm) + " and CT "
             + formatEngineering(v.ctFarad, Unit::Farad);

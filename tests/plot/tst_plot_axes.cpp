@@ -195,8 +195,7 @@ void tst_PlotAxes::curvesOnAPartsOwnChip()
     data.family = halves ? Family::UC3844 : Family::UC3842;
     data.dischargeCurrentA = 8.4e-3;
     data.part = tamberlo::PartLine::UCC28C4x;
-    data.thresholds = tamberlo::partLineTraits(data.part).thresholds;
-    data.swingV = data.thresholds.swingV;
+    data.swingV = 1.9; // the datasheet's amplitude
     data.rtOhm = 2e3;
     data.ctFarad = 1e-9;
     data.fromParts = true;
